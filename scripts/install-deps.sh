@@ -1,0 +1,29 @@
+#!/bin/sh
+# Installs the Debian packages the build, the tests and the application need.
+# As root it runs apt-get itself; otherwise it prints the exact command and fails.
+set -eu
+PACKAGES="cmake ninja-build g++ pkg-config make
+libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig1-dev libfreetype-dev
+libcairo2-dev libpango1.0-dev fonts-wine fonts-dejavu-core
+libgtest-dev libgmock-dev libbenchmark-dev
+xvfb xdotool imagemagick xdg-utils"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing missing packages:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends $missing
+else
+  echo "Missing Debian packages:$missing" >&2
+  echo "Install them with:" >&2
+  echo "  sudo apt-get install -y$missing" >&2
+  exit 1
+fi

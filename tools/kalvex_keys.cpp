@@ -1,0 +1,2 @@
+// kalvex-keys: the headless key driver.
+int main() { return 0; }

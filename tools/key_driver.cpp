@@ -1,0 +1,1 @@
+// Runs key tokens against a calculator without a window (filled in with the driver).

@@ -1,0 +1,61 @@
+// The calculator's picture as one object: screen, layout, fonts, skin and the surface it
+// is drawn on. The headless key driver and the desktop application both drive this.
+//
+// Typical use (kalvex-keys):
+//   std::string error;
+//   auto view = CreateCalculatorView(480, 640, skinRoot, error);   // null: print error
+//   ConnectHost(*view, state);          // text width, display width, layout, skin reload
+//   RebuildLayout(*view);               // as the window's first size event does
+//   ... TouchKey/LiftKey, then DrawDisplay(*view) after each ...
+//   SavePicture(*view, "shot.png");     // repaints what is pending, then writes the PNG
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/calc_state.h"
+#include "platform/drawing.h"
+#include "ui/display_render.h"
+#include "ui/hit_test.h"
+
+struct CalculatorView {
+  DrawingResources Resources;     // layout, fonts and skin image of the current orientation
+  SurfaceHandle Target;           // the window's picture: SkinArea × s of the orientation
+  CalcState* State = nullptr;     // the calculator drawn, once connected
+};
+
+// A view for a device screen of width × height pixels whose skin libraries are folders
+// under skinRoot (kalv096, kalv096sq, kalv192, kalv192sq). Rectangular screens start in
+// portrait, square ones square. Null with a one-line reason in `error` for an unsupported
+// screen or a missing skin library.
+std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screenHeight, const std::string& skinRoot,
+                                                     std::string& error);
+
+// Fills s.host's Context, DisplayTextWidth, DisplayWidth, RebuildLayout and ReloadSkin with
+// this view, and remembers s as the calculator to draw. The view must outlive the
+// connection.
+void ConnectHost(CalculatorView& view, CalcState& s);
+
+// Layout, cleared display, fonts and face for the current orientation (needs a connected
+// calculator); the window is repainted by the next PaintWindow or SavePicture.
+void RebuildLayout(CalculatorView& view);
+// Turns the view for a new client-area width (240·s portrait, 320·s landscape), resizes
+// the target and rebuilds the layout. False, with nothing changed, for another width on a
+// rectangular screen; square screens ignore the width.
+bool SetClientWidth(CalculatorView& view, int clientWidth);
+
+// The face copied to the target.
+void DrawBackground(CalculatorView& view);
+// The display area and annunciators drawn on the target from the connected calculator.
+void DrawDisplay(CalculatorView& view);
+// Face and display together, as a repaint of the whole window; clears the repaint request.
+void PaintWindow(CalculatorView& view);
+
+// The key under a tap, and its pressed and released pictures on the target.
+KeyHit HitTest(const CalculatorView& view, int x, int y);
+void DrawKeyPressed(CalculatorView& view, const KeyHit& key);
+void DrawKeyReleased(CalculatorView& view, const KeyHit& key);
+
+// Writes the whole window picture (face and display) as a PNG file, first repainting the
+// window if a layout change or brightness step asked for it. False if it was not written.
+bool SavePicture(CalculatorView& view, const std::string& path);

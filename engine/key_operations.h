@@ -14,7 +14,6 @@ void TimesPaymentsPerYear(CalcState& s, bool recallForm);
 void StorePaymentsPerYear(CalcState& s);
 void ShowPaymentsPerYear(CalcState& s);
 void ToggleBeginEnd(CalcState& s);
-void ShowPaymentMode(CalcState& s);
 // NOM% and EFF% by the prefix state the key was pressed in (1, 8, 10 or 13).
 void NominalRateKey(CalcState& s, int prefixState);
 void EffectiveRateKey(CalcState& s, int prefixState);
@@ -52,4 +51,3 @@ void ShowMeans(CalcState& s);
 void ShowDeviations(CalcState& s, bool sample);
 void ShowEstimate(CalcState& s, bool estimateX);
 void ShowWeightedMean(CalcState& s);
-void SwapPair(CalcState& s);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/calc_state.h"
 
@@ -37,6 +38,14 @@ struct AnnunciatorPair {
 };
 // The two annunciator texts of a prefix state (empty texts outside 0..19).
 AnnunciatorPair AnnunciatorTexts(int prefixState);
+
+// The annunciators lit now, in drawing order, each with the position it is drawn at.
+enum class AnnunciatorSlot { Shift, Prefix, Constant, Input, Begin, Stat };
+struct LitAnnunciator {
+  AnnunciatorSlot Slot;
+  std::u16string_view Text;
+};
+std::vector<LitAnnunciator> LitAnnunciators(const CalcState& s);
 
 // A touch of key (row, column): records it, interrupts a running search, waits for the
 // worker to post, then runs the touch action.

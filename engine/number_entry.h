@@ -17,4 +17,6 @@ void ExponentBackspace(CalcState& s);
 void Backspace(CalcState& s);
 void ClearCalculation(CalcState& s);
 void ClearAll(CalcState& s);
+// The one-second reminder of P/YR and BEGIN/END that ends CLEAR ALL.
+void ShowPaymentMode(CalcState& s);
 double ParseNumberText(const CalcState& s);

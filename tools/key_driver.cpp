@@ -1,1 +1,247 @@
-// Runs key tokens against a calculator without a window (filled in with the driver).
+// The headless key driver behind kalvex-keys: parses key tokens and runs them against a
+// calculator exactly as the window would, then reports the display.
+#include "tools/key_driver.h"
+
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+#include <sstream>
+
+#include "engine/key_table.h"
+#include "engine/resets.h"
+#include "engine/text.h"
+#include "engine/worker.h"
+
+namespace {
+
+struct KeyName {
+  const char* Name;
+  int Key;
+};
+
+// ASCII names in keypad order, then the printed symbols.
+constexpr KeyName kKeyNames[] = {
+    {"N", KeyN},        {"I/YR", KeyIYr},     {"PV", KeyPV},         {"PMT", KeyPMT},
+    {"FV", KeyFV},      {"K", KeyK},          {"INPUT", KeyInput},   {"MU", KeyMU},
+    {"CST", KeyCST},    {"PRC", KeyPRC},      {"MAR", KeyMAR},       {"S+", KeySigmaPlus},
+    {"%", KeyPercent},  {"RCL", KeyRCL},      {"CFJ", KeyCFj},       {">M", KeyToM},
+    {"RM", KeyRM},      {"M+", KeyMPlus},     {"+/-", KeySign},      {"BS", KeyBackspace},
+    {"7", Key7},        {"8", Key8},          {"9", Key9},           {"/", KeyDivide},
+    {"SHIFT", KeyShift}, {"STATS", KeyStats}, {"4", Key4},           {"5", Key5},
+    {"6", Key6},        {"*", KeyMultiply},   {"CLR", KeyCLR},       {"000", Key000},
+    {"1", Key1},        {"2", Key2},          {"3", Key3},           {"-", KeyMinus},
+    {"OFF", KeyOFF},    {"00", Key00},        {"0", Key0},           {".", KeyPoint},
+    {"=", KeyEquals},   {"+", KeyPlus},
+    {"\u03A3+", KeySigmaPlus}, {"\u03C3+", KeySigmaPlus}, {"\u2192M", KeyToM},
+    {"\u2192m", KeyToM},       {"\u2190", KeyBackspace},  {"\u00F7", KeyDivide},
+    {"\u00D7", KeyMultiply},   {"\u2212", KeyMinus},      {"+/\u2212", KeySign},
+};
+
+std::string Upper(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A run of digits with at most one point, other than the keys "00" and "000".
+bool IsNumberToken(const std::string& t) {
+  if (t.empty() || t == "00" || t == "000" || t.size() == 1) return false;
+  int points = 0;
+  for (char c : t) {
+    if (c == '.') {
+      ++points;
+    } else if (!std::isdigit(static_cast<unsigned char>(c))) {
+      return false;
+    }
+  }
+  return points <= 1;
+}
+
+bool ParseOne(const std::string& word, std::vector<KeyToken>& tokens, std::string& error) {
+  std::string upper = Upper(word);
+  if (upper == "UP") {
+    tokens.push_back({KeyToken::Up, -1, word});
+    return true;
+  }
+  if (upper == "TICK") {
+    tokens.push_back({KeyToken::Tick, -1, word});
+    return true;
+  }
+  KeyToken::Kind kind = KeyToken::Tap;
+  std::string name = word;
+  if (upper.rfind("DOWN:", 0) == 0) {
+    kind = KeyToken::Down;
+    name = word.substr(5);
+  } else if (upper.rfind("NOWAIT:", 0) == 0) {
+    kind = KeyToken::NoWaitTap;
+    name = word.substr(7);
+  }
+  int key = KeyIndexFromName(name);
+  if (key >= 0) {
+    tokens.push_back({kind, key, word});
+    return true;
+  }
+  if (kind == KeyToken::Tap && IsNumberToken(name)) {
+    for (char c : name) tokens.push_back({KeyToken::Tap, KeyIndexFromName(std::string(1, c)), std::string(1, c)});
+    return true;
+  }
+  error = "unknown token '" + word + "'";
+  return false;
+}
+
+bool ParseScreen(const std::string& text, int& w, int& h) {
+  unsigned a = 0;
+  unsigned b = 0;
+  char x = 0;
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%u%c%u%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) {
+    return false;
+  }
+  if (a == 0 || b == 0 || a > 100000 || b > 100000) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+int KeyIndexFromName(const std::string& name) {
+  std::string upper = Upper(name);
+  for (const KeyName& k : kKeyNames) {
+    if (upper == k.Name || name == k.Name) return k.Key;
+  }
+  return -1;
+}
+
+bool ParseTokens(const std::string& argument, std::vector<KeyToken>& tokens, std::string& error) {
+  std::istringstream words(argument);
+  std::string word;
+  while (words >> word) {
+    if (!ParseOne(word, tokens, error)) return false;
+  }
+  return true;
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, DriverOptions& options,
+                      std::vector<KeyToken>& tokens, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    if (a == "--trace") {
+      options.Trace = true;
+    } else if (a == "--screen") {
+      std::string v;
+      if (!value(v)) return false;
+      if (!ParseScreen(v, options.ScreenWidth, options.ScreenHeight)) {
+        error = "bad screen size '" + v + "' (expected WxH, for example 480x640)";
+        return false;
+      }
+    } else if (a == "--state") {
+      if (!value(options.StateFile)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(options.Screenshot)) return false;
+    } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
+      error = "unknown option '" + a + "'";
+      return false;
+    } else if (!ParseTokens(a, tokens, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// What the driver keeps of the outside world: the pending timer and the closed flag.
+struct KeyDriver::Outside {
+  bool TimerRunning = false;
+  bool Closed = false;
+};
+
+namespace {
+
+KeyDriver::Outside& OutsideOf(void* context) { return *static_cast<KeyDriver::Outside*>(context); }
+
+}  // namespace
+
+KeyDriver::KeyDriver(const DriverOptions& options) : options_(options), outside_(new Outside) {}
+
+KeyDriver::~KeyDriver() { WaitForWorker(state_); }
+
+bool KeyDriver::Start(std::string& error) {
+  if (!options_.StateFile.empty()) {
+    error = "--state is not available yet";
+    return false;
+  }
+  if (!options_.Screenshot.empty()) {
+    error = "--screenshot is not available yet";
+    return false;
+  }
+  Host& host = state_.host;
+  host.Context = outside_.get();
+  host.StartMessageTimer = [](void* c) { OutsideOf(c).TimerRunning = true; };
+  host.StopMessageTimer = [](void* c) { OutsideOf(c).TimerRunning = false; };
+  host.CloseApplication = [](void* c) { OutsideOf(c).Closed = true; };
+  InitCalculator(state_);
+  return true;
+}
+
+bool KeyDriver::Run(const KeyToken& token) {
+  if (outside_->Closed) return false;
+  switch (token.What) {
+    case KeyToken::Tap:
+    case KeyToken::NoWaitTap:
+      TouchKey(state_, token.Key / 6, token.Key % 6);
+      LiftKey(state_);
+      break;
+    case KeyToken::Down:
+      TouchKey(state_, token.Key / 6, token.Key % 6);
+      break;
+    case KeyToken::Up:
+      LiftKey(state_);
+      break;
+    case KeyToken::Tick:
+      if (outside_->TimerRunning) TimedMessageExpired(state_);
+      break;
+  }
+  if (token.What != KeyToken::NoWaitTap) WaitForWorker(state_);
+  return !outside_->Closed;
+}
+
+void KeyDriver::Finish() { WaitForWorker(state_); }
+
+DriverReport KeyDriver::Report() {
+  std::lock_guard<std::mutex> lock(state_.Lock);
+  DriverReport r;
+  r.Line = ToUtf8(state_.MessageText);
+  r.Annunciators = "[";
+  bool first = true;
+  for (const LitAnnunciator& a : LitAnnunciators(state_)) {
+    if (!first) r.Annunciators += ",";
+    r.Annunciators += ToUtf8(a.Text);
+    first = false;
+  }
+  r.Annunciators += "]";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "x=%.17g", state_.XValue);
+  r.Value = buffer;
+  return r;
+}
+
+DriverReport RunKeys(const std::string& keys, const DriverOptions& options) {
+  std::vector<KeyToken> tokens;
+  std::string error;
+  if (!ParseTokens(keys, tokens, error)) return {"<" + error + ">", "", ""};
+  KeyDriver driver(options);
+  if (!driver.Start(error)) return {"<" + error + ">", "", ""};
+  for (const KeyToken& t : tokens) {
+    if (!driver.Run(t)) break;
+  }
+  driver.Finish();
+  return driver.Report();
+}

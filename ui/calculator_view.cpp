@@ -11,15 +11,15 @@ namespace {
 
 CalculatorView& ViewOf(void* context) { return *static_cast<CalculatorView*>(context); }
 
-int HostTextWidth(void* context, const std::u16string& text) {
+int ViewTextWidth(void* context, const std::u16string& text) {
   return DisplayTextWidth(ViewOf(context).Resources, text);
 }
 
-int HostDisplayWidth(void* context) { return DisplayWidth(ViewOf(context).Resources); }
+int ViewDisplayWidth(void* context) { return DisplayWidth(ViewOf(context).Resources); }
 
-void HostRebuildLayout(void* context) { RebuildLayout(ViewOf(context)); }
+void ViewRebuildLayout(void* context) { RebuildLayout(ViewOf(context)); }
 
-void HostReloadSkin(void* context) {
+void ViewReloadSkin(void* context) {
   CalculatorView& view = ViewOf(context);
   if (view.State == nullptr) return;
   LoadSkinImage(view.Resources, view.State->Mode.SkinVariant, view.Resources.Screen.Orientation,
@@ -68,10 +68,10 @@ std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screen
 void ConnectHost(CalculatorView& view, CalcState& s) {
   view.State = &s;
   s.host.Context = &view;
-  s.host.DisplayTextWidth = HostTextWidth;
-  s.host.DisplayWidth = HostDisplayWidth;
-  s.host.RebuildLayout = HostRebuildLayout;
-  s.host.ReloadSkin = HostReloadSkin;
+  s.host.DisplayTextWidth = ViewTextWidth;
+  s.host.DisplayWidth = ViewDisplayWidth;
+  s.host.RebuildLayout = ViewRebuildLayout;
+  s.host.ReloadSkin = ViewReloadSkin;
 }
 
 void RebuildLayout(CalculatorView& view) {

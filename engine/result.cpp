@@ -1,0 +1,135 @@
+// How every operation reports its outcome: rounding of results, messages, labelled values,
+// and the small entry helpers that turn a keyed number into the current value.
+#include "engine/result.h"
+
+#include <cmath>
+
+#include "engine/evaluation.h"
+#include "engine/host_calls.h"
+#include "engine/number_entry.h"
+#include "engine/number_format.h"
+#include "engine/text.h"
+
+double NormalizeResult(double x) {
+  if (std::isnan(x) || x == INFINITY) return 1e300;
+  if (x == -INFINITY) return -1e300;
+  if (x == 0) return 0.0;
+  if (x > 1e300) return 1e300;
+  if (x < -1e300) return -1e300;
+  double a = std::fabs(x);
+  if (a < 1e-300) return 0.0;
+  double e = std::floor(std::log10(a));
+  if (e <= -300) return 0.0;
+  double places = (12 - e) - 1;
+  double sign = x < 0 ? -1.0 : 1.0;
+  if (places < 300 && places > -300) {
+    double t = std::pow(10.0, places);
+    return (std::floor(t * a + 0.5) / t) * sign;
+  }
+  return a * sign;
+}
+
+namespace {
+
+void ShowMessage(CalcState& s, int code, int status) {
+  FinishEntry(s);
+  s.MessageText = std::u16string(MessageTextOf(code));
+  s.Mode.EntryStatus = status;
+  s.Mode.PrefixState = PrefixNone;
+}
+
+}  // namespace
+
+void ShowError(CalcState& s, int code) { ShowMessage(s, code, EntryError); }
+
+void ShowNotice(CalcState& s, int code) { ShowMessage(s, code, EntryNotice); }
+
+bool CalculationPending(const CalcState& s) {
+  return !s.OperatorStack.empty() || !s.ValueStack.empty();
+}
+
+int ShowLabeledValue(CalcState& s, int label, double v) {
+  FinishEntry(s);
+  s.Mode.EntryStatus = EntryFinal;
+  s.XValue = v;
+  s.NumberText = FormatNumber(s, v);
+  if (CalculationPending(s)) {
+    RefreshDisplayLine(s);
+    return 0;
+  }
+  std::u16string name(RegisterLabel(label));
+  std::u16string full = name + u"=" + s.NumberText;
+  s.MessageText = FitLabeledValue(s, full, name.empty() ? u'?' : name[0], s.NumberText);
+  return 1;
+}
+
+std::u16string FitLabeledValue(const CalcState& s, const std::u16string& full, char16_t initial,
+                               const std::u16string& value) {
+  int w = HostDisplayWidth(s);
+  if (HostTextWidth(s, full) <= w - 1) return full;
+  std::u16string shortText = std::u16string(1, initial) + u"...=" + value;
+  if (HostTextWidth(s, shortText) <= w) return shortText;
+  return value;
+}
+
+void RestoreDisplay(CalcState& s) {
+  if (s.NumberText.empty()) {
+    s.Mode.EntryStatus = EntryKeying;
+  } else {
+    s.NumberText = FormatNumber(s, s.XValue);
+    s.Mode.EntryStatus = EntryFinal;
+  }
+  RefreshDisplayLine(s);
+}
+
+int FinishEntry(CalcState& s) {
+  if (s.Mode.EntryStatus != EntryKeying || s.NumberText.empty()) return 0;
+  s.Mode.EntryStatus = EntryFinal;
+  s.XValue = ParseNumberText(s);
+  s.NumberText = FormatNumber(s, s.XValue);
+  return 1;
+}
+
+void ClearEntry(CalcState& s) {
+  s.XValue = 0;
+  s.NumberText.clear();
+  s.NegativeEntry = 0;
+  s.ExponentEntry = 0;
+  s.FractionDigits = -1;
+  s.EntryDigits = 0;
+}
+
+void ZeroEntry(CalcState& s) {
+  s.NumberText = FormatNumber(s, 0.0);
+  s.XValue = 0;
+  s.NegativeEntry = 0;
+  s.ExponentEntry = 0;
+}
+
+void ResetEntryState(CalcState& s) {
+  s.Mode.PrefixState = PrefixNone;
+  s.ExpressionText.clear();
+  s.NegativeEntry = 0;
+  s.ExponentEntry = 0;
+  s.FractionDigits = -1;
+  s.EntryDigits = 0;
+}
+
+void InputKey(CalcState& s) {
+  int code = CompleteCalculation(s);
+  if (code != MsgNone) {
+    ShowError(s, code);
+    return;
+  }
+  s.InputValue = s.XValue;
+  s.InputPending = 1;
+  RefreshDisplayLine(s);
+}
+
+void SetResult(CalcState& s, double v) {
+  v = NormalizeResult(v);
+  s.Mode.EntryStatus = EntryFinal;
+  s.XValue = v;
+  s.NumberText = FormatNumber(s, v);
+  RefreshDisplayLine(s);
+}

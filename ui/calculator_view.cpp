@@ -26,6 +26,31 @@ void ViewReloadSkin(void* context) {
                 view.State->Mode.SkinBrightness);
 }
 
+void ForwardStartMessageTimer(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  outer.StartMessageTimer(outer.Context);
+}
+void ForwardStopMessageTimer(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  outer.StopMessageTimer(outer.Context);
+}
+void ForwardHoldMantissa(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  outer.HoldMantissa(outer.Context);
+}
+void ForwardCloseApplication(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  outer.CloseApplication(outer.Context);
+}
+bool ForwardSaveState(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  return outer.SaveState(outer.Context);
+}
+void ForwardRequestRedraw(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  outer.RequestRedraw(outer.Context);
+}
+
 // The target always has the size of the window's client area for the orientation.
 bool ResizeTarget(CalculatorView& view) {
   const ScreenInfo& screen = view.Resources.Screen;
@@ -67,11 +92,26 @@ std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screen
 
 void ConnectHost(CalculatorView& view, CalcState& s) {
   view.State = &s;
+  view.Outer = s.host;
+  const Host& outer = view.Outer;
   s.host.Context = &view;
+  s.host.StartMessageTimer = outer.StartMessageTimer ? ForwardStartMessageTimer : nullptr;
+  s.host.StopMessageTimer = outer.StopMessageTimer ? ForwardStopMessageTimer : nullptr;
+  s.host.HoldMantissa = outer.HoldMantissa ? ForwardHoldMantissa : nullptr;
+  s.host.CloseApplication = outer.CloseApplication ? ForwardCloseApplication : nullptr;
+  s.host.SaveState = outer.SaveState ? ForwardSaveState : nullptr;
+  s.host.RequestRedraw = outer.RequestRedraw ? ForwardRequestRedraw : nullptr;
   s.host.DisplayTextWidth = ViewTextWidth;
   s.host.DisplayWidth = ViewDisplayWidth;
   s.host.RebuildLayout = ViewRebuildLayout;
   s.host.ReloadSkin = ViewReloadSkin;
+}
+
+void DisconnectHost(CalculatorView& view, CalcState& s) {
+  if (view.State != &s) return;
+  s.host = view.Outer;
+  view.Outer = Host{};
+  view.State = nullptr;
 }
 
 void RebuildLayout(CalculatorView& view) {

@@ -4,7 +4,8 @@
 // Typical use (kalvex-keys):
 //   std::string error;
 //   auto view = CreateCalculatorView(480, 640, skinRoot, error);   // null: print error
-//   ConnectHost(*view, state);          // text width, display width, layout, skin reload
+//   state.host = ...your timer, close, save and redraw calls...
+//   ConnectHost(*view, state);          // adds text width, display width, layout, skin reload
 //   RebuildLayout(*view);               // as the window's first size event does
 //   ... TouchKey/LiftKey, then DrawDisplay(*view) after each ...
 //   SavePicture(*view, "shot.png");     // repaints what is pending, then writes the PNG
@@ -22,6 +23,7 @@ struct CalculatorView {
   DrawingResources Resources;     // layout, fonts and skin image of the current orientation
   SurfaceHandle Target;           // the window's picture: SkinArea × s of the orientation
   CalcState* State = nullptr;     // the calculator drawn, once connected
+  Host Outer;                     // the host calls ConnectHost found, forwarded with their context
 };
 
 // A view for a device screen of width × height pixels whose skin libraries are folders
@@ -32,9 +34,12 @@ std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screen
                                                      std::string& error);
 
 // Fills s.host's Context, DisplayTextWidth, DisplayWidth, RebuildLayout and ReloadSkin with
-// this view, and remembers s as the calculator to draw. The view must outlive the
-// connection.
+// this view, and remembers s as the calculator to draw. The other host calls already in
+// s.host (timer, close, save, redraw, mantissa hold) keep working: the view forwards them
+// with the context they were given, so fill those first. The view must outlive the
+// connection; DisconnectHost puts the record back as it was.
 void ConnectHost(CalculatorView& view, CalcState& s);
+void DisconnectHost(CalculatorView& view, CalcState& s);
 
 // Layout, cleared display, fonts and face for the current orientation (needs a connected
 // calculator); the window is repainted by the next PaintWindow or SavePicture.

@@ -31,7 +31,9 @@ struct Calculator {
     RebuildLayout(*View);
     PaintWindow(*View);
   }
-  ~Calculator() { State.host = Host{}; }
+  ~Calculator() {
+    if (View) DisconnectHost(*View, State);
+  }
   const LayoutGeometry& Layout() const { return View->Resources.Layout; }
   int Scale() const { return View->Resources.Screen.ScaleFactor; }
   uint32_t Pixel(int x, int y) const { return PixelAt(*View->Target, x, y); }
@@ -54,6 +56,29 @@ int Ink(const Calculator& c, int left, int top, int right, int bottom) {
     for (int x = left; x < right; ++x) ink += c.Pixel(x, y) != kPaper;
   }
   return ink;
+}
+
+// The host calls the application filled in before connecting still reach it, with its
+// own context, and come back unchanged when the view lets go.
+TEST(CalculatorView, ConnectingKeepsTheApplicationsOwnHostCalls) {
+  struct Outside {
+    int Closes = 0;
+  } outside;
+  CalcState s;
+  s.host.Context = &outside;
+  s.host.CloseApplication = [](void* c) { ++static_cast<Outside*>(c)->Closes; };
+  std::string error;
+  auto view = CreateCalculatorView(240, 320, kSkinRoot, error);
+  ASSERT_TRUE(view) << error;
+  ConnectHost(*view, s);
+  EXPECT_EQ(s.host.Context, view.get());
+  ASSERT_TRUE(s.host.CloseApplication);
+  s.host.CloseApplication(s.host.Context);
+  EXPECT_EQ(outside.Closes, 1);
+  EXPECT_FALSE(s.host.SaveState);
+  DisconnectHost(*view, s);
+  EXPECT_EQ(s.host.Context, &outside);
+  EXPECT_FALSE(s.host.DisplayTextWidth);
 }
 
 TEST(CalculatorView, RefusesUnknownScreensAndMissingSkins) {

@@ -292,7 +292,7 @@ void DrawBrand(cairo_t* cr, int orientation, int scale) {
     return;
   }
   x = std::round(g.DisplayRect.Left * s - ink.x);
-  y = std::round((g.DisplayRect.Bottom + 9) * s - baseline);
+  y = std::round((g.DisplayRect.Bottom + 8) * s - baseline);
   SetColour(cr, kBrandText);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
@@ -328,7 +328,19 @@ void DrawCap(cairo_t* cr, int key, int orientation, int scale, bool pressed) {
   cairo_set_source(cr, fill);
   cairo_fill(cr);
   cairo_pattern_destroy(fill);
-  if (!pressed) {
+  if (pressed) {
+    // The rim of the case hole shades the sunk cap's upper edge.
+    cairo_save(cr);
+    RoundedRect(cr, top.Left, top.Top, top.Width, top.Height, 3.0 * s);
+    cairo_clip(cr);
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, top.Top, 0, top.Top + 3 * s);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0.35);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, shade);
+    cairo_paint(cr);
+    cairo_pattern_destroy(shade);
+    cairo_restore(cr);
+  } else {
     // A thin highlight along the top edge catches the light.
     cairo_set_line_width(cr, 1.0);
     cairo_move_to(cr, top.Left + 3 * s, top.Top + 0.5);

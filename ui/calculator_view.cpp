@@ -64,6 +64,8 @@ bool ResizeTarget(CalculatorView& view) {
 
 }  // namespace
 
+std::string BuiltSkinRoot() { return KALVEX_SKIN_ROOT; }
+
 std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screenHeight, const std::string& skinRoot,
                                                      std::string& error) {
   auto view = std::make_unique<CalculatorView>();

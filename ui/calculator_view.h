@@ -3,7 +3,7 @@
 //
 // Typical use (kalvex-keys):
 //   std::string error;
-//   auto view = CreateCalculatorView(480, 640, skinRoot, error);   // null: print error
+//   auto view = CreateCalculatorView(480, 640, BuiltSkinRoot(), error);   // null: print error
 //   state.host = ...your timer, close, save and redraw calls...
 //   ConnectHost(*view, state);          // adds text width, display width, layout, skin reload
 //   RebuildLayout(*view);               // as the window's first size event does
@@ -25,6 +25,9 @@ struct CalculatorView {
   CalcState* State = nullptr;     // the calculator drawn, once connected
   Host Outer;                     // the host calls ConnectHost found, forwarded with their context
 };
+
+// The folder holding the skin libraries this build drew (build/skins).
+std::string BuiltSkinRoot();
 
 // A view for a device screen of width × height pixels whose skin libraries are folders
 // under skinRoot (kalv096, kalv096sq, kalv192, kalv192sq). Rectangular screens start in

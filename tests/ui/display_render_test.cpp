@@ -14,7 +14,7 @@
 namespace {
 
 constexpr uint32_t kPaper = 0xE7FBFF;
-const std::string kSkinRoot = std::string(KALVEX_BINARY_DIR) + "/skins";
+const std::string kSkinRoot = BuiltSkinRoot();
 
 // A calculator from defaults with its view on a device screen, painted once.
 struct Calculator {

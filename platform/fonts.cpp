@@ -35,13 +35,31 @@ struct OpenedFace {
   int BaselineShift = 0;  // added to y so that SDL_ttf's baseline lands on ours
 };
 
+// A private fontconfig catalogue with Wine's folder added, released at exit so that leak
+// checkers see nothing of it.
+class FontCatalogue {
+ public:
+  FontCatalogue() : config_(FcInitLoadConfigAndFonts()) {
+    if (config_ != nullptr) FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(kExtraFontFolder));
+  }
+  ~FontCatalogue() {
+    if (config_ != nullptr) FcConfigDestroy(config_);
+  }
+  FontCatalogue(const FontCatalogue&) = delete;
+  FontCatalogue& operator=(const FontCatalogue&) = delete;
+  FcConfig* Config() const { return config_; }
+
+ private:
+  FcConfig* config_;
+};
+
+FcConfig* Catalogue() {
+  static const FontCatalogue catalogue;
+  return catalogue.Config();
+}
+
 bool LibrariesReady() {
-  static const bool ready = [] {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
-    if (FcInit() == FcFalse) return false;
-    FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kExtraFontFolder));
-    return true;
-  }();
+  static const bool ready = (TTF_WasInit() != 0 || TTF_Init() == 0) && Catalogue() != nullptr;
   return ready;
 }
 
@@ -52,10 +70,10 @@ std::string FindFaceFile(const std::string& family, std::string& matchedFamily) 
   if (pattern == nullptr) return "";
   FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(Catalogue(), pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(Catalogue(), pattern, &result);
   FcPatternDestroy(pattern);
   std::string file;
   if (match != nullptr) {

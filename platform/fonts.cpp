@@ -8,8 +8,8 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <strings.h>
 #include <vector>
 
@@ -31,8 +31,7 @@ struct FaceMetrics {
 
 struct OpenedFace {
   TTF_Font* Ttf = nullptr;
-  int AscentPixels = 0;   // baseline below the top of our cell
-  int BaselineShift = 0;  // added to y so that SDL_ttf's baseline lands on ours
+  int BaselineShift = 0;  // added to y so that SDL_ttf's baseline lands on the cell's
 };
 
 // A private fontconfig catalogue with Wine's folder added, released at exit so that leak
@@ -122,7 +121,6 @@ OpenedFace OpenScaled(const std::string& file, double ppemX, double ppemY, int a
   const auto vdpi = static_cast<unsigned>(std::lround(std::max(ppemY, 1.0) * 72));
   opened.Ttf = TTF_OpenFontDPI(file.c_str(), 1, hdpi, vdpi);
   if (opened.Ttf != nullptr) {
-    opened.AscentPixels = ascentPixels;
     opened.BaselineShift = ascentPixels - TTF_FontAscent(opened.Ttf);
   }
   return opened;

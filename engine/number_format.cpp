@@ -49,7 +49,7 @@ std::string RoundText(double x, int d, bool firstDigit) {
     sign = "-";
     x = -x;
   }
-  std::string t = TwelveDecimals(x);
+  std::string t = TwelveDecimals(std::fabs(x));  // a negative zero prints without a sign
   size_t p = t.find('.');
   if (p == std::string::npos) return sign + t;  // inf or nan: nothing sensible to round
   bool overflow = false;

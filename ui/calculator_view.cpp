@@ -159,6 +159,10 @@ void DrawKeyReleased(CalculatorView& view, const KeyHit& key) {
   DrawKeyReleased(view.Resources, *view.Target, key.Row * kKeyColumns + key.Column, key.Orientation);
 }
 
+void PresentPicture(const CalculatorView& view, Surface& window) {
+  CopyRect(*view.Target, 0, 0, SurfaceWidth(*view.Target), SurfaceHeight(*view.Target), window, 0, 0);
+}
+
 bool SavePicture(CalculatorView& view, const std::string& path) {
   if (view.Resources.Invalidated) PaintWindow(view);
   return SavePng(*view.Target, path);

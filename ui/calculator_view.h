@@ -9,6 +9,11 @@
 //   RebuildLayout(*view);               // as the window's first size event does
 //   ... TouchKey/LiftKey, then DrawDisplay(*view) after each ...
 //   SavePicture(*view, "shot.png");     // repaints what is pending, then writes the PNG
+// A window shows the target with PresentPicture after each drawing step.
+//
+// Everything here runs on the UI thread. The host calls may also come from the worker
+// while it posts a result, which it does holding CalcState::Lock; the UI thread must hold
+// that lock too while it draws or rebuilds.
 #pragma once
 
 #include <memory>
@@ -63,6 +68,9 @@ void PaintWindow(CalculatorView& view);
 KeyHit HitTest(const CalculatorView& view, int x, int y);
 void DrawKeyPressed(CalculatorView& view, const KeyHit& key);
 void DrawKeyReleased(CalculatorView& view, const KeyHit& key);
+
+// Copies the whole target to a window's surface (see BorrowSurface) at its top-left corner.
+void PresentPicture(const CalculatorView& view, Surface& window);
 
 // Writes the whole window picture (face and display) as a PNG file, first repainting the
 // window if a layout change or brightness step asked for it. False if it was not written.

@@ -365,7 +365,7 @@ TEST(KeyFeedback, PressedImageOverTheCapAndFaceBackOnRelease) {
   EXPECT_EQ(ReadBgr24(*c.View->Target), released);
 }
 
-TEST(SavePicture, WritesTheWholeWindow) {
+TEST(SavePicture, WritesAndPresentsTheWholeWindow) {
   Calculator c(240, 320);
   ASSERT_TRUE(c.View);
   const std::string path = testing::TempDir() + "kalvex_picture_test.png";
@@ -376,6 +376,10 @@ TEST(SavePicture, WritesTheWholeWindow) {
   EXPECT_EQ(SurfaceWidth(*saved), 240);
   EXPECT_EQ(SurfaceHeight(*saved), 294);
   std::remove(path.c_str());
+
+  SurfaceHandle window = CreateSurface(240, 294);
+  PresentPicture(*c.View, *window);
+  EXPECT_EQ(ReadBgr24(*window), ReadBgr24(*c.View->Target));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/key_table.h"
 
@@ -145,6 +146,23 @@ void PaintWindow(CalculatorView& view) {
   DrawBackground(view);
   DrawDisplay(view);
   view.Resources.Invalidated = false;
+}
+
+void HandleTouch(CalculatorView& view, int x, int y) {
+  view.Touched = HitTest(view, x, y);
+  if (!view.Touched.Hit || view.State == nullptr) return;
+  DrawKeyPressed(view, view.Touched);
+  TouchKey(*view.State, view.Touched.Row, view.Touched.Column);
+  std::lock_guard<std::mutex> lock(view.State->Lock);
+  DrawDisplay(view);
+}
+
+void HandleLift(CalculatorView& view) {
+  if (!view.Touched.Hit || view.State == nullptr) return;
+  DrawKeyReleased(view, view.Touched);
+  LiftKey(*view.State);
+  std::lock_guard<std::mutex> lock(view.State->Lock);
+  DrawDisplay(view);
 }
 
 KeyHit HitTest(const CalculatorView& view, int x, int y) { return HitTestKey(view.Resources.Screen, x, y); }

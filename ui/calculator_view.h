@@ -29,6 +29,7 @@ struct CalculatorView {
   SurfaceHandle Target;           // the window's picture: SkinArea × s of the orientation
   CalcState* State = nullptr;     // the calculator drawn, once connected
   Host Outer;                     // the host calls ConnectHost found, forwarded with their context
+  KeyHit Touched{};               // the last touch: the key a lift acts on, if it hit one
 };
 
 // The folder holding the skin libraries this build drew (build/skins).
@@ -63,6 +64,13 @@ void DrawBackground(CalculatorView& view);
 void DrawDisplay(CalculatorView& view);
 // Face and display together, as a repaint of the whole window; clears the repaint request.
 void PaintWindow(CalculatorView& view);
+
+// A stylus touch at (x, y): on a key, shows it pressed, runs its touch action and redraws
+// the display; elsewhere nothing happens.
+void HandleTouch(CalculatorView& view, int x, int y);
+// The lift after a touch: shows the touched key released, runs its function (or ends a
+// timed message) and redraws the display. Does nothing after a touch that missed.
+void HandleLift(CalculatorView& view);
 
 // The key under a tap, and its pressed and released pictures on the target.
 KeyHit HitTest(const CalculatorView& view, int x, int y);

@@ -365,6 +365,25 @@ TEST(KeyFeedback, PressedImageOverTheCapAndFaceBackOnRelease) {
   EXPECT_EQ(ReadBgr24(*c.View->Target), released);
 }
 
+// Touch and lift through the view: the key shows pressed while held, acts on the lift,
+// and a touch between keys makes the next lift do nothing.
+TEST(KeyFeedback, TouchAndLiftDriveTheCalculator) {
+  Calculator c(240, 320);
+  ASSERT_TRUE(c.View);
+  const LayoutRect seven = KeyRect(c.View->Resources.Screen, 20, OrientationPortrait);
+  const int x = seven.Left + 5, y = seven.Top + 5;
+  const uint32_t released = c.Pixel(x, y);
+  HandleTouch(*c.View, x, y);
+  EXPECT_NE(c.Pixel(x, y), released);
+  HandleLift(*c.View);
+  EXPECT_EQ(c.Pixel(x, y), released);
+  EXPECT_EQ(c.State.MessageText, u"7");
+
+  HandleTouch(*c.View, seven.Right + 1, y);  // the gap right of the key
+  HandleLift(*c.View);
+  EXPECT_EQ(c.State.MessageText, u"7");
+}
+
 TEST(SavePicture, WritesAndPresentsTheWholeWindow) {
   Calculator c(240, 320);
   ASSERT_TRUE(c.View);

@@ -35,52 +35,54 @@ struct KeyFace {
   const char* Label;         // Pango markup of the name on the cap
   const char* ShiftedLabel;  // markup of the shifted function, "" for none
   CapStyle Style;
+  double LabelSize;          // pixels at 1×: digits and one-sign keys large, names smaller
+  bool Condensed;            // longer names use the condensed face to fit the cap
 };
 
 // In KeyIndex order.
 const KeyFace KeyFaces[kLayoutKeyCount] = {
-    {.Label = "N", .ShiftedLabel = "×P/YR", .Style = CapStyle::Function},
-    {.Label = "I/YR", .ShiftedLabel = "NOM%", .Style = CapStyle::Function},
-    {.Label = "PV", .ShiftedLabel = "EFF%", .Style = CapStyle::Function},
-    {.Label = "PMT", .ShiftedLabel = "P/YR", .Style = CapStyle::Function},
-    {.Label = "FV", .ShiftedLabel = "AMORT", .Style = CapStyle::Function},
-    {.Label = "K", .ShiftedLabel = "SWAP", .Style = CapStyle::Function},
-    {.Label = "INPUT", .ShiftedLabel = "", .Style = CapStyle::Function},
-    {.Label = "MU", .ShiftedLabel = "", .Style = CapStyle::Function},
-    {.Label = "CST", .ShiftedLabel = "IRR/YR", .Style = CapStyle::Function},
-    {.Label = "PRC", .ShiftedLabel = "NPV", .Style = CapStyle::Function},
-    {.Label = "MAR", .ShiftedLabel = "BEG/END", .Style = CapStyle::Function},
-    {.Label = "Σ+", .ShiftedLabel = "Σ−", .Style = CapStyle::Function},
-    {.Label = "%", .ShiftedLabel = "%CHG", .Style = CapStyle::Function},
-    {.Label = "RCL", .ShiftedLabel = "STO", .Style = CapStyle::Function},
-    {.Label = "CFj", .ShiftedLabel = "Nj", .Style = CapStyle::Function},
-    {.Label = "→M", .ShiftedLabel = "CLEAR Σ", .Style = CapStyle::Function},
-    {.Label = "RM", .ShiftedLabel = "(", .Style = CapStyle::Function},
-    {.Label = "M+", .ShiftedLabel = ")", .Style = CapStyle::Function},
-    {.Label = "+/−", .ShiftedLabel = "E", .Style = CapStyle::Operator},
-    {.Label = "←", .ShiftedLabel = "RND", .Style = CapStyle::Operator},
-    {.Label = "7", .ShiftedLabel = "x̄,ȳ", .Style = CapStyle::Digit},
-    {.Label = "8", .ShiftedLabel = "sx,sy", .Style = CapStyle::Digit},
-    {.Label = "9", .ShiftedLabel = "σx,σy", .Style = CapStyle::Digit},
-    {.Label = "÷", .ShiftedLabel = "1/x", .Style = CapStyle::Operator},
-    {.Label = "SHIFT", .ShiftedLabel = "", .Style = CapStyle::Shift},
-    {.Label = "STATS", .ShiftedLabel = "", .Style = CapStyle::Operator},
-    {.Label = "4", .ShiftedLabel = "x̂,r", .Style = CapStyle::Digit},
-    {.Label = "5", .ShiftedLabel = "ŷ,m", .Style = CapStyle::Digit},
-    {.Label = "6", .ShiftedLabel = "x̄w", .Style = CapStyle::Digit},
-    {.Label = "×", .ShiftedLabel = "y<sup>x</sup>", .Style = CapStyle::Operator},
-    {.Label = "CLR", .ShiftedLabel = "CLEAR ALL", .Style = CapStyle::Operator},
-    {.Label = "000", .ShiftedLabel = "", .Style = CapStyle::Digit},
-    {.Label = "1", .ShiftedLabel = "e<sup>x</sup>", .Style = CapStyle::Digit},
-    {.Label = "2", .ShiftedLabel = "LN", .Style = CapStyle::Digit},
-    {.Label = "3", .ShiftedLabel = "n!", .Style = CapStyle::Digit},
-    {.Label = "−", .ShiftedLabel = "√x", .Style = CapStyle::Operator},
-    {.Label = "OFF", .ShiftedLabel = "", .Style = CapStyle::Operator},
-    {.Label = "00", .ShiftedLabel = "", .Style = CapStyle::Digit},
-    {.Label = "0", .ShiftedLabel = "", .Style = CapStyle::Digit},
-    {.Label = ".", .ShiftedLabel = "RADIX", .Style = CapStyle::Digit},
-    {.Label = "=", .ShiftedLabel = "DISP", .Style = CapStyle::Operator},
-    {.Label = "+", .ShiftedLabel = "x²", .Style = CapStyle::Operator},
+    {.Label = "N", .ShiftedLabel = "×P/YR", .Style = CapStyle::Function, .LabelSize = 11.0, .Condensed = false},
+    {.Label = "I/YR", .ShiftedLabel = "NOM%", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "PV", .ShiftedLabel = "EFF%", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = false},
+    {.Label = "PMT", .ShiftedLabel = "P/YR", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "FV", .ShiftedLabel = "AMORT", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = false},
+    {.Label = "K", .ShiftedLabel = "SWAP", .Style = CapStyle::Function, .LabelSize = 11.0, .Condensed = false},
+    {.Label = "INPUT", .ShiftedLabel = "", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "MU", .ShiftedLabel = "", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = false},
+    {.Label = "CST", .ShiftedLabel = "IRR/YR", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "PRC", .ShiftedLabel = "NPV", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "MAR", .ShiftedLabel = "BEG/END", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "Σ+", .ShiftedLabel = "Σ−", .Style = CapStyle::Function, .LabelSize = 9.0, .Condensed = false},
+    {.Label = "%", .ShiftedLabel = "%CHG", .Style = CapStyle::Function, .LabelSize = 11.0, .Condensed = false},
+    {.Label = "RCL", .ShiftedLabel = "STO", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "CFj", .ShiftedLabel = "Nj", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "→M", .ShiftedLabel = "CLEAR Σ", .Style = CapStyle::Function, .LabelSize = 9.0, .Condensed = false},
+    {.Label = "RM", .ShiftedLabel = "(", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = false},
+    {.Label = "M+", .ShiftedLabel = ")", .Style = CapStyle::Function, .LabelSize = 8.5, .Condensed = false},
+    {.Label = "+/−", .ShiftedLabel = "E", .Style = CapStyle::Operator, .LabelSize = 9.0, .Condensed = false},
+    {.Label = "←", .ShiftedLabel = "RND", .Style = CapStyle::Operator, .LabelSize = 12.0, .Condensed = false},
+    {.Label = "7", .ShiftedLabel = "x̄,ȳ", .Style = CapStyle::Digit, .LabelSize = 12.0, .Condensed = false},
+    {.Label = "8", .ShiftedLabel = "sx,sy", .Style = CapStyle::Digit, .LabelSize = 12.0, .Condensed = false},
+    {.Label = "9", .ShiftedLabel = "σx,σy", .Style = CapStyle::Digit, .LabelSize = 12.0, .Condensed = false},
+    {.Label = "÷", .ShiftedLabel = "1/x", .Style = CapStyle::Operator, .LabelSize = 11.0, .Condensed = false},
+    {.Label = "SHIFT", .ShiftedLabel = "", .Style = CapStyle::Shift, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "STATS", .ShiftedLabel = "", .Style = CapStyle::Operator, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "4", .ShiftedLabel = "x̂,r", .Style = CapStyle::Digit, .LabelSize = 12.0, .Condensed = false},
+    {.Label = "5", .ShiftedLabel = "ŷ,m", .Style = CapStyle::Digit, .LabelSize = 12.0, .Condensed = false},
+    {.Label = "6", .ShiftedLabel = "x̄w", .Style = CapStyle::Digit, .LabelSize = 12.0, .Condensed = false},
+    {.Label = "×", .ShiftedLabel = "y<sup>x</sup>", .Style = CapStyle::Operator, .LabelSize = 11.0, .Condensed = false},
+    {.Label = "CLR", .ShiftedLabel = "CLEAR ALL", .Style = CapStyle::Operator, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "000", .ShiftedLabel = "", .Style = CapStyle::Digit, .LabelSize = 8.5, .Condensed = false},
+    {.Label = "1", .ShiftedLabel = "e<sup>x</sup>", .Style = CapStyle::Digit, .LabelSize = 12.0, .Condensed = false},
+    {.Label = "2", .ShiftedLabel = "LN", .Style = CapStyle::Digit, .LabelSize = 12.0, .Condensed = false},
+    {.Label = "3", .ShiftedLabel = "n!", .Style = CapStyle::Digit, .LabelSize = 12.0, .Condensed = false},
+    {.Label = "−", .ShiftedLabel = "√x", .Style = CapStyle::Operator, .LabelSize = 11.0, .Condensed = false},
+    {.Label = "OFF", .ShiftedLabel = "", .Style = CapStyle::Operator, .LabelSize = 8.5, .Condensed = true},
+    {.Label = "00", .ShiftedLabel = "", .Style = CapStyle::Digit, .LabelSize = 8.5, .Condensed = false},
+    {.Label = "0", .ShiftedLabel = "", .Style = CapStyle::Digit, .LabelSize = 12.0, .Condensed = false},
+    {.Label = ".", .ShiftedLabel = "RADIX", .Style = CapStyle::Digit, .LabelSize = 12.0, .Condensed = false},
+    {.Label = "=", .ShiftedLabel = "DISP", .Style = CapStyle::Operator, .LabelSize = 11.0, .Condensed = false},
+    {.Label = "+", .ShiftedLabel = "x²", .Style = CapStyle::Operator, .LabelSize = 11.0, .Condensed = false},
 };
 
 // ---- Colours ----
@@ -280,7 +282,6 @@ void DrawBrand(cairo_t* cr, int orientation, int scale) {
   PangoLayout* layout = MakeLayout(cr, markup, brand);
   const PangoRectangle ink = InkOf(layout);
   const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
-  double x = 0, y = 0;
   const LayoutGeometry& g = LayoutTable[orientation];
   if (orientation == OrientationLandscape) {
     // Landscape has no room below the display: the name stands in the margin to its left.
@@ -291,8 +292,8 @@ void DrawBrand(cairo_t* cr, int orientation, int scale) {
                 (g.DisplayRect.Top + 22) * s, g.DisplayRect.Left * s, kAccent);
     return;
   }
-  x = std::round(g.DisplayRect.Left * s - ink.x);
-  y = std::round((g.DisplayRect.Bottom + 8) * s - baseline);
+  const double x = std::round(g.DisplayRect.Left * s - ink.x);
+  const double y = std::round((g.DisplayRect.Bottom + 8) * s - baseline);
   SetColour(cr, kBrandText);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
@@ -349,16 +350,8 @@ void DrawCap(cairo_t* cr, int key, int orientation, int scale, bool pressed) {
     cairo_stroke(cr);
   }
 
-  // Names with letters get a compact bold face; digits and operators a larger one.
-  const std::string label = face.Label;
-  const bool wordy = label.size() >= 3 && label != "000" && label != "+/−";
-  double size = wordy ? 8.5 : 11.0;
-  if (face.Style == CapStyle::Digit && !wordy) size = 12.0;
-  if (label == "000" || label == "00" || label == "+/−" || label == "Σ+" || label == "→M" || label == "M+" ||
-      label == "RM" || label == "MU" || label == "PV" || label == "FV" || label == "CFj" || label == "I/YR") {
-    size = 8.5;
-  }
-  const TextStyle style{.Family = wordy ? "DejaVu Sans Condensed" : "DejaVu Sans", .PixelSize = size * s, .Bold = true};
+  const TextStyle style{.Family = face.Condensed ? "DejaVu Sans Condensed" : "DejaVu Sans",
+                        .PixelSize = face.LabelSize * s, .Bold = true};
   DrawCentred(cr, face.Label, style, top.Left + top.Width / 2, top.Top + top.Height / 2, top.Width - 4 * s,
               colours.Text);
 }

@@ -1,0 +1,25 @@
+// The options of build/kalvex: the device screen to stand in for, help and version.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class StartAction {
+  Run,          // open the calculator
+  ShowUsage,    // --help
+  ShowVersion,  // --version
+  BadArgument,  // a one-line reason is in the error text; exit status 2
+};
+
+struct AppOptions {
+  int ScreenWidth = 480;   // the device screen (--screen WxH)
+  int ScreenHeight = 640;
+};
+
+// Reads the arguments after the program name. A screen size must be one the calculator
+// has skins for; anything else is a bad argument.
+StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string& error);
+
+// The text printed for --help and --version.
+std::string UsageText();
+std::string VersionText();

@@ -1,0 +1,232 @@
+// The application window on SDL2: event translation, one-shot timers, the window surface,
+// failure messages and URLs.
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "platform/sdl_surface.h"
+
+namespace {
+
+SDL_Window* MainWindow = nullptr;
+// Our SDL user event: code = WindowEventKind, data1 = timer id, data2 = its generation.
+// Read by the timer and listener threads, hence atomic.
+std::atomic<Uint32> AppEventType{0};
+
+struct RunningTimer {
+  SDL_TimerID Sdl;      // 0 once it fired or was stopped
+  intptr_t Generation;  // events of earlier starts of the same id are stale
+};
+std::mutex TimerLock;
+std::map<int, RunningTimer> Timers;
+intptr_t NextGeneration = 1;
+
+void PushAppEvent(WindowEventKind kind, intptr_t id, intptr_t generation) {
+  if (AppEventType == 0) return;
+  SDL_Event e{};
+  e.type = AppEventType;
+  e.user.code = static_cast<Sint32>(kind);
+  e.user.data1 = reinterpret_cast<void*>(id);
+  e.user.data2 = reinterpret_cast<void*>(generation);
+  SDL_PushEvent(&e);
+}
+
+// Runs on SDL's timer thread, so it only posts.
+Uint32 TimerFired(Uint32, void* param) {
+  const auto generation = reinterpret_cast<intptr_t>(param);
+  int id = 0;
+  {
+    std::lock_guard<std::mutex> lock(TimerLock);
+    for (auto& [timerId, timer] : Timers) {
+      if (timer.Generation == generation) {
+        id = timerId;
+        timer.Sdl = 0;
+      }
+    }
+  }
+  if (id != 0) PushAppEvent(WindowEventKind::Timer, id, generation);
+  return 0;
+}
+
+bool IsCurrentTimer(int id, intptr_t generation) {
+  std::lock_guard<std::mutex> lock(TimerLock);
+  auto it = Timers.find(id);
+  return it != Timers.end() && it->second.Generation == generation;
+}
+
+WindowEvent Translate(const SDL_Event& e) {
+  WindowEvent out;
+  switch (e.type) {
+    case SDL_QUIT:
+      out.Kind = WindowEventKind::CloseButton;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        out.Kind = WindowEventKind::Paint;
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        out.Kind = WindowEventKind::Size;
+        out.Width = e.window.data1;
+      } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        out.Kind = WindowEventKind::CloseButton;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        out.Kind = WindowEventKind::StylusDown;
+        out.X = e.button.x;
+        out.Y = e.button.y;
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) out.Kind = WindowEventKind::StylusUp;
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat != 0) break;
+      if (e.key.keysym.sym == SDLK_F1) {
+        out.Kind = WindowEventKind::Help;
+      } else if (e.key.keysym.sym == SDLK_r && (e.key.keysym.mod & KMOD_CTRL) != 0) {
+        out.Kind = WindowEventKind::Rotate;
+      }
+      break;
+    default:
+      if (AppEventType != 0 && e.type == AppEventType) {
+        out.Kind = static_cast<WindowEventKind>(e.user.code);
+        if (out.Kind == WindowEventKind::Timer) {
+          out.TimerId = static_cast<int>(reinterpret_cast<intptr_t>(e.user.data1));
+          if (!IsCurrentTimer(out.TimerId, reinterpret_cast<intptr_t>(e.user.data2))) out.Kind = WindowEventKind::None;
+        }
+      }
+      break;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool StartWindowSystem(std::string& error) {
+  // A click on the calculator while another window has the focus is a key press too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Wayland cannot be reached without a runtime folder; probing it would only print noise.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if ((runtime == nullptr || runtime[0] == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    error = std::string("no display to open the calculator window on (") + SDL_GetError() + ")";
+    return false;
+  }
+  // SDL falls back to drivers that draw into memory; nobody would see the calculator there.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    SDL_Quit();
+    error = "no display to open the calculator window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+    return false;
+  }
+  const Uint32 type = SDL_RegisterEvents(1);
+  if (type == static_cast<Uint32>(-1)) {
+    error = "the window system has no room for the calculator's events";
+    SDL_Quit();
+    return false;
+  }
+  AppEventType = type;
+  return true;
+}
+
+void StopWindowSystem() {
+  {
+    std::lock_guard<std::mutex> lock(TimerLock);
+    for (auto& [id, timer] : Timers) {
+      if (timer.Sdl != 0) SDL_RemoveTimer(timer.Sdl);
+    }
+    Timers.clear();
+  }
+  CloseMainWindow();
+  AppEventType = 0;
+  SDL_Quit();
+}
+
+bool OpenMainWindow(const std::string& title, int width, int height) {
+  MainWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                SDL_WINDOW_SHOWN);
+  return MainWindow != nullptr;
+}
+
+void ResizeMainWindow(int width, int height) {
+  if (MainWindow != nullptr) SDL_SetWindowSize(MainWindow, width, height);
+}
+
+void PresentToWindow(const Surface& picture) {
+  if (MainWindow == nullptr) return;
+  SDL_Surface* window = SDL_GetWindowSurface(MainWindow);
+  if (window == nullptr) return;
+  SDL_SetColorKey(picture.Sdl, SDL_FALSE, 0);
+  SDL_SetSurfaceBlendMode(picture.Sdl, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(picture.Sdl, nullptr, window, nullptr);
+  SDL_UpdateWindowSurface(MainWindow);
+}
+
+void RaiseMainWindow() {
+  if (MainWindow == nullptr) return;
+  SDL_RestoreWindow(MainWindow);
+  SDL_RaiseWindow(MainWindow);
+}
+
+void CloseMainWindow() {
+  if (MainWindow == nullptr) return;
+  SDL_DestroyWindow(MainWindow);
+  MainWindow = nullptr;
+}
+
+WindowEvent WaitWindowEvent(int timeoutMs) {
+  SDL_Event e;
+  const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  if (got == 0) return {};
+  return Translate(e);
+}
+
+unsigned long long WindowTicks() { return SDL_GetTicks64(); }
+
+void PostWindowEvent(WindowEventKind kind) { PushAppEvent(kind, 0, 0); }
+
+void CloseWindowSoon() { PostWindowEvent(WindowEventKind::CloseRequest); }
+
+void StartWindowTimer(int id, int periodMs) {
+  std::lock_guard<std::mutex> lock(TimerLock);
+  RunningTimer& timer = Timers[id];
+  if (timer.Sdl != 0) SDL_RemoveTimer(timer.Sdl);
+  timer.Generation = NextGeneration++;
+  timer.Sdl = SDL_AddTimer(static_cast<Uint32>(periodMs), TimerFired, reinterpret_cast<void*>(timer.Generation));
+}
+
+void StopWindowTimer(int id) {
+  std::lock_guard<std::mutex> lock(TimerLock);
+  auto it = Timers.find(id);
+  if (it == Timers.end()) return;
+  if (it->second.Sdl != 0) SDL_RemoveTimer(it->second.Sdl);
+  Timers.erase(it);
+}
+
+void ReportFailure(const std::string& title, const std::string& text) {
+  std::fprintf(stderr, "kalvex: %s\n", text.c_str());
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0')) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), MainWindow);
+  }
+}
+
+bool OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+std::string ProgramFolder() {
+  char* base = SDL_GetBasePath();
+  if (base == nullptr) return {};
+  std::string folder = base;
+  SDL_free(base);
+  return folder;
+}

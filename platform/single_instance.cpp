@@ -50,8 +50,9 @@ void Knock(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return;
   if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    // The listener may close first; that must not cost this process a SIGPIPE.
     const char knock = 'R';
-    [[maybe_unused]] ssize_t ignored = write(fd, &knock, 1);
+    [[maybe_unused]] ssize_t ignored = send(fd, &knock, 1, MSG_NOSIGNAL);
   }
   close(fd);
 }

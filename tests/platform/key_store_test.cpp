@@ -1,0 +1,68 @@
+// The key store: which names it takes, and that deleting a key never leaves the store.
+#include "platform/key_store.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/file_system.h"
+#include "platform/private_folders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(KeyStore, KeyNames) {
+  const struct {
+    const char* Key;
+    bool Valid;
+  } cases[] = {
+      {"Software\\Orvane\\Kalvex200SE-R", true},
+      {"Software", true},
+      {"Software\\..\\..\\etc", false},
+      {"..", false},
+      {"Software\\.\\Orvane", false},
+      {"\\Software", false},
+      {"Software\\", false},
+      {"Software\\\\Orvane", false},
+      {"/etc/passwd", false},
+      {"Software/Orvane", false},
+      {"Soft\nware", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ValidKeyName(c.Key), c.Valid) << c.Key;
+}
+
+class KeyStoreFolders : public PrivateFolders {};
+
+TEST_F(KeyStoreFolders, CreateFindDelete) {
+  const std::string key = "Software\\Orvane\\Kalvex200SE-R";
+  EXPECT_FALSE(KeyExists(key));
+  ASSERT_TRUE(CreateKey(key));
+  EXPECT_TRUE(fs::is_directory(Root / "config/kalvex-se/registry/Software/Orvane/Kalvex200SE-R"));
+  EXPECT_TRUE(KeyExists(key));
+  ASSERT_TRUE(CreateKey(key + "\\Sub"));
+  EXPECT_TRUE(DeleteKey(key));
+  EXPECT_FALSE(KeyExists(key));
+  EXPECT_TRUE(KeyExists("Software\\Orvane"));
+  EXPECT_FALSE(CreateKey("Software\\..\\..\\escaped"));
+  EXPECT_FALSE(fs::exists(Root / "config/escaped"));
+}
+
+// A link inside the store that leads out of it is never followed by a deletion.
+TEST_F(KeyStoreFolders, DeletionStaysInsideTheStore) {
+  const fs::path outside = Root / "outside";
+  fs::create_directories(outside / "Kalvex200SE-R");
+  std::ofstream(outside / "Kalvex200SE-R" / "keep") << "x";
+  ASSERT_TRUE(CreateKey("Software"));
+  fs::create_directory_symlink(outside, Root / "config/kalvex-se/registry/Software/Orvane");
+  EXPECT_FALSE(KeyExists("Software\\Orvane\\Kalvex200SE-R"));
+  EXPECT_FALSE(DeleteKey("Software\\Orvane\\Kalvex200SE-R"));
+  EXPECT_TRUE(fs::exists(outside / "Kalvex200SE-R" / "keep"));
+  // A link as a key's content is removed as a link only.
+  ASSERT_TRUE(CreateKey("Software\\Vendor"));
+  fs::create_directory_symlink(outside, Root / "config/kalvex-se/registry/Software/Vendor/link");
+  EXPECT_TRUE(DeleteKey("Software\\Vendor"));
+  EXPECT_TRUE(fs::exists(outside / "Kalvex200SE-R" / "keep"));
+}
+
+}  // namespace

@@ -17,7 +17,10 @@ std::vector<std::string> SkinRoots() {
   std::vector<std::string> roots;
   if (std::string user = UserSkinRoot(); !user.empty()) roots.push_back(user);
   if (std::string program = ProgramFolder(); !program.empty()) roots.push_back(program + "skins");
-  roots.push_back(BuiltSkinRoot());
+  // In a build tree the program's own folder and the build's skins are one place.
+  std::error_code ec;
+  const std::string built = BuiltSkinRoot();
+  if (roots.empty() || !std::filesystem::equivalent(roots.back(), built, ec)) roots.push_back(built);
   return roots;
 }
 

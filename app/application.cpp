@@ -142,7 +142,7 @@ int InitInstance(Application& app, const AppOptions& options) {
   if (root.empty()) {
     std::string where;
     for (const std::string& r : SkinRoots()) where += (where.empty() ? "" : ", ") + r;
-    ReportFailure(kWindowTitle, "the skin library " + library + " is missing (looked in " + where + ")");
+    ReportFailure(kWindowTitle, "cannot start: the skin library " + library + " is missing (looked in " + where + ")");
     return 1;
   }
   app.View = CreateCalculatorView(options.ScreenWidth, options.ScreenHeight, root, error);
@@ -216,11 +216,16 @@ void OnPaint(Application& app, const WindowEvent&) {
 }
 
 void OnStylusDown(Application& app, const WindowEvent& event) {
+  app.StylusDown = true;
   HandleTouch(*app.View, event.X, event.Y);
   ShowChanges(app);
 }
 
 void OnStylusUp(Application& app, const WindowEvent&) {
+  // A button pressed elsewhere and released over the calculator is no lift: unlike the
+  // stylus, a mouse can come up without having gone down here.
+  if (!app.StylusDown) return;
+  app.StylusDown = false;
   HandleLift(*app.View);
   ShowChanges(app);
 }

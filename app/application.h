@@ -23,6 +23,7 @@ struct Application {
   AppOptions Options;                        // the device screen chosen on the command line
   InstanceHandle Instance;                   // the single-instance lock while we run
   int ClientWidth = 0;                       // the width the layout was built for
+  bool StylusDown = false;                   // a touch in the window awaits its lift
   std::string StatePath;                     // the state file; empty until the state was loaded
   bool WindowSystemStarted = false;
   bool HoldingMantissa = false;              // inside HoldMantissa: this thread already holds State.Lock

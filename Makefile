@@ -23,11 +23,10 @@ bench: deps
 	@cmake --build --preset bench
 	@./build-bench/bench/kalvex-bench
 
-# The window smoke test is left out here: X and SDL libraries report their own leaks.
 asan-test: deps
 	@cmake --preset asan > /dev/null
 	@cmake --build --preset asan
-	@ctest --preset asan -j2 -LE window
+	@ctest --preset asan -j2
 
 tsan-test: deps
 	@cmake --preset tsan > /dev/null

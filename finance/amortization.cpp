@@ -90,24 +90,37 @@ bool AmortizePeriods(const CalcState& s, double first, double count, AmortFigure
 }
 
 void AmortizeNextGroupJob(CalcState& s) {
-  double first = s.Finance.AmortFirst;
-  double count = s.Finance.AmortCount;
-  AmortFigures figures = ReadFigures(s);
-  if (first > 0) {
-    first += count;  // AmortBalance already holds the balance after the previous group
-  } else {
-    first = 1;
-    count = s.Mode.PaymentsPerYear;
-    figures.Balance = RoundToDisplay(s, s.Finance.PV);
+  double first;
+  double count;
+  AmortFigures figures;
+  {
+    // Read once the key action that started the job has returned (it holds the lock).
+    std::lock_guard<std::mutex> lock(s.Lock);
+    first = s.Finance.AmortFirst;
+    count = s.Finance.AmortCount;
+    figures = ReadFigures(s);
+    if (first > 0) {
+      first += count;  // AmortBalance already holds the balance after the previous group
+    } else {
+      first = 1;
+      count = s.Mode.PaymentsPerYear;
+      figures.Balance = RoundToDisplay(s, s.Finance.PV);
+    }
   }
   bool completed = AmortizePeriods(s, first, count, figures, s.InterruptRequested);
   PostSchedule(s, first, count, figures, completed);
 }
 
 void AmortizeRangeJob(CalcState& s) {
-  double first = s.Finance.AmortFirst;
-  double count = s.Finance.AmortCount;
-  AmortFigures figures = ReadFigures(s);
+  double first;
+  double count;
+  AmortFigures figures;
+  {
+    std::lock_guard<std::mutex> lock(s.Lock);
+    first = s.Finance.AmortFirst;
+    count = s.Finance.AmortCount;
+    figures = ReadFigures(s);
+  }
   // The periods before the range only carry the balance to its start.
   if (!AmortizePeriods(s, 1, first - 1, figures, s.InterruptRequested)) {
     PostSchedule(s, 1, first - 1, figures, false);

@@ -206,9 +206,17 @@ namespace {
 
 // Runs on the worker: reads its inputs once, searches without the lock, posts under it.
 void IYrSearchJob(CalcState& s) {
-  TvmInputs t = ReadTvmInputs(s);
-  double perYear = s.Mode.PaymentsPerYear;
-  double guess = s.SolverGuess;
+  TvmInputs t;
+  double perYear;
+  double guess;
+  {
+    // The key action that started this job holds the lock until it has returned, so the
+    // inputs are read once that action is complete, and never again while searching.
+    std::lock_guard<std::mutex> lock(s.Lock);
+    t = ReadTvmInputs(s);
+    perYear = s.Mode.PaymentsPerYear;
+    guess = s.SolverGuess;
+  }
 
   int code = MsgNone;
   RateSearch search{.Rate = 0.0, .Status = RootNotFound, .GuessKept = true};

@@ -12,17 +12,25 @@ class RateFunction {
  public:
   template <class F>
     requires(!std::is_same_v<std::remove_cvref_t<F>, RateFunction> &&
-             std::is_invocable_r_v<double, const F&, double>)
-  RateFunction(const F& f)  // NOLINT: implicit, so a lambda can be passed straight in
-      : object_(&f), call_([](const void* o, double r) -> double {
-          return (*static_cast<const F*>(o))(r);
-        }) {}
+             !std::is_function_v<F> && std::is_invocable_r_v<double, const F&, double>)
+  RateFunction(const F& f)  // implicit, so a lambda can be passed straight in
+      : call_([](Target t, double r) -> double { return (*static_cast<const F*>(t.Object))(r); }) {
+    target_.Object = &f;
+  }
+  RateFunction(double (*f)(double))  // a plain function
+      : call_([](Target t, double r) -> double { return t.Function(r); }) {
+    target_.Function = f;
+  }
 
-  double operator()(double r) const { return call_(object_, r); }
+  double operator()(double r) const { return call_(target_, r); }
 
  private:
-  const void* object_;                      // the callable, owned by the caller
-  double (*call_)(const void*, double);     // invokes it
+  union Target {
+    const void* Object;            // a callable object owned by the caller
+    double (*Function)(double);    // or a plain function
+  };
+  Target target_;
+  double (*call_)(Target, double);  // invokes the target
 };
 
 enum RootStatus : int {

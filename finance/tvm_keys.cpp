@@ -1,6 +1,7 @@
 // The TVM keys: store, recall and compute of N, I/YR, PV, PMT and FV, ×P/YR, P/YR and
 // BEG/END. Whether a key stores or computes is decided by the key table from PrefixState.
 #include <cmath>
+#include <iterator>
 
 #include "engine/evaluation.h"
 #include "engine/key_operations.h"
@@ -13,36 +14,32 @@ namespace {
 
 struct TvmRow {
   TvmRegister Register;
+  double FinanceBlock::*Field;  // the register the key stores, recalls and computes
   int Label;
 };
 
-// One row per TVM key, in key order.
+// One row per TVM key, in key order, so a TvmRegister indexes it.
 constexpr TvmRow kTvmRows[] = {
-    {.Register = TvmN, .Label = LabelN},
-    {.Register = TvmIYr, .Label = LabelIYr},
-    {.Register = TvmPV, .Label = LabelPV},
-    {.Register = TvmPMT, .Label = LabelPMT},
-    {.Register = TvmFV, .Label = LabelFV},
+    {.Register = TvmN, .Field = &FinanceBlock::N, .Label = LabelN},
+    {.Register = TvmIYr, .Field = &FinanceBlock::IYr, .Label = LabelIYr},
+    {.Register = TvmPV, .Field = &FinanceBlock::PV, .Label = LabelPV},
+    {.Register = TvmPMT, .Field = &FinanceBlock::PMT, .Label = LabelPMT},
+    {.Register = TvmFV, .Field = &FinanceBlock::FV, .Label = LabelFV},
 };
 
-double& TvmField(CalcState& s, TvmRegister r) {
-  FinanceBlock& f = s.Finance;
-  switch (r) {
-    case TvmN: return f.N;
-    case TvmIYr: return f.IYr;
-    case TvmPV: return f.PV;
-    case TvmPMT: return f.PMT;
-    case TvmFV: break;
+constexpr bool TvmRowsInOrder() {
+  for (int i = 0; i < static_cast<int>(std::size(kTvmRows)); ++i) {
+    if (kTvmRows[i].Register != i) return false;
   }
-  return f.FV;
+  return true;
 }
+static_assert(TvmRowsInOrder(), "TVM rows must be in register order");
 
-int TvmLabel(TvmRegister r) {
-  for (const TvmRow& row : kTvmRows) {
-    if (row.Register == r) return row.Label;
-  }
-  return LabelFV;
-}
+const TvmRow& RowOf(TvmRegister r) { return kTvmRows[r >= TvmN && r <= TvmFV ? r : TvmFV]; }
+
+double& TvmField(CalcState& s, TvmRegister r) { return s.Finance.*RowOf(r).Field; }
+
+int TvmLabel(TvmRegister r) { return RowOf(r).Label; }
 
 // A labelled value leaves PrefixFinancial, so the next TVM key computes; a value shown
 // behind a pending expression does not.

@@ -1,6 +1,5 @@
 // The TVM keys: store, recall and compute of N, I/YR, PV, PMT and FV, ×P/YR, P/YR and
 // BEG/END. Whether a key stores or computes is decided by the key table from PrefixState.
-#include <cmath>
 #include <iterator>
 
 #include "engine/evaluation.h"

@@ -1,5 +1,5 @@
 # Thin front door to CMake: `make run` starts the calculator, `make test` runs every test.
-.PHONY: all deps configure build run test bench asan-test tsan-test clean
+.PHONY: all deps configure build run test bench asan-test tsan-test fuzz clean
 
 all: build
 
@@ -33,5 +33,19 @@ tsan-test: deps
 	@cmake --build --preset tsan
 	@ctest --preset tsan -j2 -L threads
 
+# Each fuzz target runs FUZZ_SECONDS on a copy of its corpus kept in the repository.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz > /dev/null
+	@cmake --build --preset fuzz
+	@for t in keys state_file tokens; do \
+	  mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ 2>/dev/null; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  ./build-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    build-fuzz/corpus/$$t fuzz/corpus/$$t > build-fuzz/fuzz_$$t.log 2>&1 \
+	    || { tail -60 build-fuzz/fuzz_$$t.log; exit 1; }; \
+	  grep -E "^(#[0-9]+.*DONE|stat::number_of_executed_units)" build-fuzz/fuzz_$$t.log; \
+	done
+
 clean:
-	rm -rf build build-asan build-tsan build-bench
+	rm -rf build build-asan build-tsan build-bench build-fuzz

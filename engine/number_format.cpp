@@ -49,8 +49,7 @@ std::string RoundText(double x, int d, bool firstDigit) {
     sign = "-";
     x = -x;
   }
-  if (x == 0) x = 0.0;  // printf writes a sign for -0, and zero is shown without one
-  std::string t = TwelveDecimals(x);
+  std::string t = TwelveDecimals(std::fabs(x));  // a negative zero prints without a sign
   size_t p = t.find('.');
   if (p == std::string::npos) return sign + t;  // inf or nan: nothing sensible to round
   bool overflow = false;

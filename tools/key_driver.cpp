@@ -9,9 +9,11 @@
 #include <utility>
 
 #include "engine/key_table.h"
+#include "engine/number_entry.h"
 #include "engine/resets.h"
 #include "engine/text.h"
 #include "engine/worker.h"
+#include "app/state_file.h"
 
 namespace {
 
@@ -162,6 +164,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, DriverOptions& optio
 struct KeyDriver::Outside {
   bool TimerRunning = false;
   bool Closed = false;
+  std::string StatePath;
+  CalcState* State = nullptr;
 };
 
 namespace {
@@ -175,10 +179,6 @@ KeyDriver::KeyDriver(const DriverOptions& options) : options_(options), outside_
 KeyDriver::~KeyDriver() { WaitForWorker(state_); }
 
 bool KeyDriver::Start(std::string& error) {
-  if (!options_.StateFile.empty()) {
-    error = "--state is not available yet";
-    return false;
-  }
   if (!options_.Screenshot.empty()) {
     error = "--screenshot is not available yet";
     return false;
@@ -188,7 +188,17 @@ bool KeyDriver::Start(std::string& error) {
   host.StartMessageTimer = [](void* c) { OutsideOf(c).TimerRunning = true; };
   host.StopMessageTimer = [](void* c) { OutsideOf(c).TimerRunning = false; };
   host.CloseApplication = [](void* c) { OutsideOf(c).Closed = true; };
-  InitCalculator(state_);
+  outside_->State = &state_;
+  outside_->StatePath = options_.StateFile;
+  if (options_.StateFile.empty()) {
+    InitCalculator(state_);
+    return true;
+  }
+  host.SaveState = [](void* c) { return SaveState(*OutsideOf(c).State, OutsideOf(c).StatePath); };
+  ResetTransientState(state_);
+  RestoreStateAtStart(state_, options_.StateFile);
+  ClearDisplayForLayout(state_);
+  ClearCalculation(state_);
   return true;
 }
 
@@ -214,7 +224,12 @@ bool KeyDriver::Run(const KeyToken& token) {
   return !outside_->Closed;
 }
 
-void KeyDriver::Finish() { WaitForWorker(state_); }
+void KeyDriver::Finish() {
+  // Like closing the window: a running search is stopped and posts before the save.
+  state_.InterruptRequested.store(1);
+  WaitForWorker(state_);
+  if (!options_.StateFile.empty()) SaveStateAtClose(state_, options_.StateFile);
+}
 
 DriverReport KeyDriver::Report() {
   std::lock_guard<std::mutex> lock(state_.Lock);

@@ -1,0 +1,46 @@
+// Any sequence of key touches, lifts, timer ticks and interrupted searches must keep the
+// calculator inside its limits: each byte is one driver token.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "tools/key_driver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 400) return 0;  // long inputs add time, not reach
+  DriverOptions options;
+  KeyDriver driver(options);
+  std::string error;
+  if (!driver.Start(error)) std::abort();
+  for (size_t i = 0; i < size; ++i) {
+    KeyToken token;
+    int key = data[i] % 42;
+    switch (data[i] / 42) {  // 0..6
+      case 0:
+      case 1:
+      case 2:
+        token = {KeyToken::Tap, key, "key"};
+        break;
+      case 3:
+        token = {KeyToken::Down, key, "down"};
+        break;
+      case 4:
+        token = {KeyToken::NoWaitTap, key, "nowait"};
+        break;
+      case 5:
+        token = {KeyToken::Up, -1, "up"};
+        break;
+      default:
+        token = {KeyToken::Tick, -1, "tick"};
+        break;
+    }
+    if (!driver.Run(token)) break;
+    CalcState& s = driver.State();
+    std::lock_guard<std::mutex> lock(s.Lock);
+    if (!std::isfinite(s.XValue) && s.Mode.EntryStatus != 0) std::abort();
+    if (s.ExpressionText.size() >= 300 || s.NumberText.size() > 300) std::abort();
+  }
+  driver.Finish();
+  return 0;
+}

@@ -1,0 +1,117 @@
+// Off-screen pictures and their drawing operations, in software SDL surfaces.
+#include "platform/drawing.h"
+
+#include <SDL_image.h>
+
+#include "platform/sdl_surface.h"
+
+namespace {
+
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_XRGB8888;
+
+SurfaceHandle Adopt(SDL_Surface* sdl) {
+  if (sdl == nullptr) return nullptr;
+  return SurfaceHandle(new Surface{sdl, true});
+}
+
+bool ImageLibraryReady() {
+  static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  return ready;
+}
+
+}  // namespace
+
+void SurfaceRelease::operator()(Surface* surface) const {
+  if (surface == nullptr) return;
+  if (surface->Owned) SDL_FreeSurface(surface->Sdl);
+  delete surface;
+}
+
+SurfaceHandle CreateSurface(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  return Adopt(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPictureFormat));
+}
+
+SurfaceHandle BorrowSurface(SDL_Surface* surface) {
+  if (surface == nullptr) return nullptr;
+  return SurfaceHandle(new Surface{surface, false});
+}
+
+int SurfaceWidth(const Surface& surface) { return surface.Sdl->w; }
+int SurfaceHeight(const Surface& surface) { return surface.Sdl->h; }
+
+void FillRect(Surface& surface, int left, int top, int right, int bottom, uint32_t colour) {
+  if (right <= left || bottom <= top) return;
+  SDL_Rect area{left, top, right - left, bottom - top};
+  SDL_FillRect(surface.Sdl, &area, MapColour(surface.Sdl, colour));
+}
+
+void CopyRect(const Surface& from, int fromX, int fromY, int width, int height, Surface& to, int toX, int toY) {
+  if (width <= 0 || height <= 0) return;
+  SDL_Rect source{fromX, fromY, width, height};
+  SDL_Rect target{toX, toY, width, height};
+  // A plain copy: the source's colour key, if any, must not punch holes here.
+  SDL_SetColorKey(from.Sdl, SDL_FALSE, 0);
+  SDL_SetSurfaceBlendMode(from.Sdl, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(from.Sdl, &source, to.Sdl, &target);
+}
+
+void CopyScaledKeyed(const Surface& from, Surface& to, int left, int top, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  SDL_SetSurfaceBlendMode(from.Sdl, SDL_BLENDMODE_NONE);
+  SDL_SetColorKey(from.Sdl, SDL_TRUE, SDL_MapRGB(from.Sdl->format, 255, 0, 0));
+  SDL_Rect target{left, top, width, height};
+  SDL_BlitScaled(from.Sdl, nullptr, to.Sdl, &target);
+  SDL_SetColorKey(from.Sdl, SDL_FALSE, 0);
+}
+
+SurfaceHandle LoadPng(const std::string& path) {
+  if (!ImageLibraryReady()) return nullptr;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (loaded == nullptr) return nullptr;
+  // One pixel format everywhere keeps blits, colour keys and pixel reads simple.
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, kPictureFormat, 0);
+  SDL_FreeSurface(loaded);
+  return Adopt(converted);
+}
+
+bool SavePng(const Surface& surface, const std::string& path) {
+  if (!ImageLibraryReady()) return false;
+  return IMG_SavePNG(surface.Sdl, path.c_str()) == 0;
+}
+
+std::vector<uint8_t> ReadBgr24(const Surface& surface) {
+  const int width = surface.Sdl->w;
+  const int height = surface.Sdl->h;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+  if (SDL_ConvertPixels(width, height, surface.Sdl->format->format, surface.Sdl->pixels, surface.Sdl->pitch,
+                        SDL_PIXELFORMAT_BGR24, pixels.data(), width * 3) != 0) {
+    pixels.clear();
+  }
+  return pixels;
+}
+
+SurfaceHandle SurfaceFromBgr24(int width, int height, const std::vector<uint8_t>& pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 3) return nullptr;
+  SurfaceHandle surface = CreateSurface(width, height);
+  if (!surface) return nullptr;
+  if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_BGR24, pixels.data(), width * 3, kPictureFormat,
+                        surface->Sdl->pixels, surface->Sdl->pitch) != 0) {
+    return nullptr;
+  }
+  return surface;
+}
+
+uint32_t PixelAt(const Surface& surface, int x, int y) {
+  SDL_Surface* sdl = surface.Sdl;
+  if (x < 0 || y < 0 || x >= sdl->w || y >= sdl->h) return 0;
+  SDL_LockSurface(sdl);
+  const auto* row = static_cast<const uint8_t*>(sdl->pixels) + static_cast<size_t>(y) * sdl->pitch;
+  Uint32 raw = 0;
+  const int bytes = sdl->format->BytesPerPixel;
+  SDL_memcpy(&raw, row + static_cast<size_t>(x) * bytes, bytes);
+  SDL_UnlockSurface(sdl);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(raw, sdl->format, &r, &g, &b);
+  return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
+}

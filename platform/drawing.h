@@ -1,0 +1,46 @@
+// Off-screen pictures and the few drawing operations the calculator needs: filled
+// rectangles, plain and scaled copies, PNG images, and a 24-bit pixel buffer.
+// Colours are 0x00BBGGRR, as the calculator stores them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+// A picture in device pixels: an off-screen buffer, or a window's surface.
+struct Surface;
+struct SurfaceRelease {
+  void operator()(Surface* surface) const;
+};
+using SurfaceHandle = std::unique_ptr<Surface, SurfaceRelease>;
+
+// A new off-screen picture, filled with black; null if memory runs out.
+SurfaceHandle CreateSurface(int width, int height);
+// Draws into a surface someone else owns (a window's); releasing the handle leaves it alone.
+SurfaceHandle BorrowSurface(SDL_Surface* surface);
+int SurfaceWidth(const Surface& surface);
+int SurfaceHeight(const Surface& surface);
+
+// Fills x from left to right − 1 and y from top to bottom − 1.
+void FillRect(Surface& surface, int left, int top, int right, int bottom, uint32_t colour);
+// Copies a width × height block pixel for pixel; parts outside either picture are skipped.
+void CopyRect(const Surface& from, int fromX, int fromY, int width, int height, Surface& to, int toX, int toY);
+// Scales the whole of `from` into the rectangle, leaving pure red (255, 0, 0) pixels out
+// so that the picture below shows through them.
+void CopyScaledKeyed(const Surface& from, Surface& to, int left, int top, int width, int height);
+
+// A PNG file as a picture; null when it cannot be read.
+SurfaceHandle LoadPng(const std::string& path);
+// Writes the picture as a PNG file; false when it could not be written.
+bool SavePng(const Surface& surface, const std::string& path);
+
+// The pixels as width × height groups of three bytes blue, green, red, row after row with
+// no padding; and back into a new picture.
+std::vector<uint8_t> ReadBgr24(const Surface& surface);
+SurfaceHandle SurfaceFromBgr24(int width, int height, const std::vector<uint8_t>& pixels);
+
+// One pixel as 0x00BBGGRR; 0 outside the picture.
+uint32_t PixelAt(const Surface& surface, int x, int y);

@@ -1,0 +1,251 @@
+// Finds faces with fontconfig, sizes them from their own metrics with FreeType, and
+// measures and draws text with SDL_ttf one glyph at a time.
+#include "platform/fonts.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+#include <vector>
+
+#include "platform/sdl_surface.h"
+
+namespace {
+
+// Debian ships a free Tahoma with Wine, in a folder fontconfig does not index.
+constexpr const char* kExtraFontFolder = "/usr/share/wine/fonts";
+constexpr const char* kStandInFace = "DejaVu Sans";
+
+// What sizing needs from a face, in font units.
+struct FaceMetrics {
+  double UnitsPerEm;
+  double CellUnits;     // winAscent + winDescent
+  double AscentUnits;   // winAscent
+  double AverageWidthUnits;
+};
+
+struct OpenedFace {
+  TTF_Font* Ttf = nullptr;
+  int BaselineShift = 0;  // added to y so that SDL_ttf's baseline lands on the cell's
+};
+
+// A private fontconfig catalogue with Wine's folder added, released at exit so that leak
+// checkers see nothing of it.
+class FontCatalogue {
+ public:
+  FontCatalogue() : config_(FcInitLoadConfigAndFonts()) {
+    if (config_ != nullptr) FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(kExtraFontFolder));
+  }
+  ~FontCatalogue() {
+    if (config_ != nullptr) FcConfigDestroy(config_);
+  }
+  FontCatalogue(const FontCatalogue&) = delete;
+  FontCatalogue& operator=(const FontCatalogue&) = delete;
+  FcConfig* Config() const { return config_; }
+
+ private:
+  FcConfig* config_;
+};
+
+FcConfig* Catalogue() {
+  static const FontCatalogue catalogue;
+  return catalogue.Config();
+}
+
+bool LibrariesReady() {
+  static const bool ready = (TTF_WasInit() != 0 || TTF_Init() == 0) && Catalogue() != nullptr;
+  return ready;
+}
+
+// The file of the face fontconfig matches for a family, or "" when the best match is
+// another family (fontconfig always answers with something).
+std::string FindFaceFile(const std::string& family, std::string& matchedFamily) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (pattern == nullptr) return "";
+  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(Catalogue(), pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(Catalogue(), pattern, &result);
+  FcPatternDestroy(pattern);
+  std::string file;
+  if (match != nullptr) {
+    FcChar8* foundFamily = nullptr;
+    FcChar8* foundFile = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &foundFamily) == FcResultMatch &&
+        FcPatternGetString(match, FC_FILE, 0, &foundFile) == FcResultMatch &&
+        strcasecmp(reinterpret_cast<const char*>(foundFamily), family.c_str()) == 0) {
+      file = reinterpret_cast<const char*>(foundFile);
+      matchedFamily = reinterpret_cast<const char*>(foundFamily);
+    }
+    FcPatternDestroy(match);
+  }
+  return file;
+}
+
+bool ReadFaceMetrics(const std::string& file, FaceMetrics& metrics) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return false;
+  FT_Face face = nullptr;
+  bool ok = false;
+  if (FT_New_Face(library, file.c_str(), 0, &face) == 0) {
+    metrics.UnitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0 && os2->xAvgCharWidth > 0) {
+      metrics.AscentUnits = os2->usWinAscent;
+      metrics.CellUnits = os2->usWinAscent + os2->usWinDescent;
+      metrics.AverageWidthUnits = os2->xAvgCharWidth;
+    } else {
+      metrics.AscentUnits = face->ascender;
+      metrics.CellUnits = face->ascender - face->descender;
+      metrics.AverageWidthUnits = metrics.UnitsPerEm / 2;
+    }
+    ok = metrics.CellUnits > 0;
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return ok;
+}
+
+// SDL_ttf sizes a face by points and resolution; at one point, a resolution of 72 × ppem
+// gives ppem pixels per em, separately across and down.
+OpenedFace OpenScaled(const std::string& file, double ppemX, double ppemY, int ascentPixels) {
+  OpenedFace opened;
+  const auto hdpi = static_cast<unsigned>(std::lround(std::max(ppemX, 1.0) * 72));
+  const auto vdpi = static_cast<unsigned>(std::lround(std::max(ppemY, 1.0) * 72));
+  opened.Ttf = TTF_OpenFontDPI(file.c_str(), 1, hdpi, vdpi);
+  if (opened.Ttf != nullptr) {
+    opened.BaselineShift = ascentPixels - TTF_FontAscent(opened.Ttf);
+  }
+  return opened;
+}
+
+void AppendCodePoints(std::u16string_view text, std::vector<char32_t>& out) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    out.push_back(c);
+  }
+}
+
+}  // namespace
+
+struct Font {
+  OpenedFace Primary;     // the requested face (or the stand-in when it was missing)
+  OpenedFace StandIn;     // DejaVu Sans at the same scale, for characters Primary lacks
+  std::string Family;     // family of Primary
+  int CellHeight = 0;     // pixels from the top of the cell to its bottom
+
+  const OpenedFace& FaceFor(char32_t c) const {
+    if (StandIn.Ttf != nullptr && TTF_GlyphIsProvided32(Primary.Ttf, c) == 0 && TTF_GlyphIsProvided32(StandIn.Ttf, c) != 0) {
+      return StandIn;
+    }
+    return Primary;
+  }
+  int Advance(const OpenedFace& face, char32_t c) const {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(face.Ttf, c, &minX, &maxX, &minY, &maxY, &advance) != 0) return 0;
+    return advance;
+  }
+};
+
+void FontRelease::operator()(Font* font) const {
+  if (font == nullptr) return;
+  if (font->Primary.Ttf != nullptr) TTF_CloseFont(font->Primary.Ttf);
+  if (font->StandIn.Ttf != nullptr) TTF_CloseFont(font->StandIn.Ttf);
+  delete font;
+}
+
+FontHandle OpenFont(const FontRequest& request) {
+  if (!LibrariesReady() || request.Height <= 0 || request.AverageWidth <= 0) return nullptr;
+  std::string family;
+  std::string file = FindFaceFile(request.Face, family);
+  std::string standInFamily;
+  const std::string standInFile = FindFaceFile(kStandInFace, standInFamily);
+  if (file.empty()) {
+    file = standInFile;
+    family = standInFamily;
+  }
+  FaceMetrics metrics{};
+  if (file.empty() || !ReadFaceMetrics(file, metrics)) return nullptr;
+
+  // A cell height covers winAscent + winDescent; an em height is the em square itself.
+  const double ppemY = request.HeightKind == FontHeightKind::Cell
+                           ? request.Height * metrics.UnitsPerEm / metrics.CellUnits
+                           : request.Height;
+  const double ppemX = request.AverageWidth * metrics.UnitsPerEm / metrics.AverageWidthUnits;
+  const int cellHeight = request.HeightKind == FontHeightKind::Cell
+                             ? request.Height
+                             : static_cast<int>(std::lround(ppemY * metrics.CellUnits / metrics.UnitsPerEm));
+  const int ascent = static_cast<int>(std::lround(ppemY * metrics.AscentUnits / metrics.UnitsPerEm));
+
+  FontHandle font(new Font);
+  font->Family = family;
+  font->CellHeight = cellHeight;
+  font->Primary = OpenScaled(file, ppemX, ppemY, ascent);
+  if (font->Primary.Ttf == nullptr) return nullptr;
+  // The stand-in draws at the same pixels per em, on the same baseline.
+  if (!standInFile.empty() && standInFile != file) font->StandIn = OpenScaled(standInFile, ppemX, ppemY, ascent);
+  return font;
+}
+
+int FontCellHeight(const Font& font) { return font.CellHeight; }
+
+std::string FontFamily(const Font& font) { return font.Family; }
+
+int TextWidth(const Font& font, std::u16string_view text) {
+  std::vector<char32_t> codePoints;
+  AppendCodePoints(text, codePoints);
+  int width = 0;
+  for (char32_t c : codePoints) width += font.Advance(font.FaceFor(c), c);
+  return width;
+}
+
+namespace {
+
+void DrawGlyphs(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour) {
+  std::vector<char32_t> codePoints;
+  AppendCodePoints(text, codePoints);
+  const SDL_Color ink{static_cast<Uint8>(colour & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
+                      static_cast<Uint8>((colour >> 16) & 0xFF), 255};
+  int penX = x;
+  for (char32_t c : codePoints) {
+    const OpenedFace& face = font.FaceFor(c);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(face.Ttf, c, &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
+    if (c != U' ') {
+      SDL_Surface* glyph = TTF_RenderGlyph32_Blended(face.Ttf, c, ink);
+      if (glyph != nullptr) {
+        // SDL_ttf starts the glyph picture at the pen, or further left for a glyph that
+        // reaches left of it.
+        SDL_Rect target{penX + std::min(0, minX), y + face.BaselineShift, glyph->w, glyph->h};
+        SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(glyph, nullptr, surface.Sdl, &target);
+        SDL_FreeSurface(glyph);
+      }
+    }
+    penX += advance;
+  }
+}
+
+}  // namespace
+
+void DrawText(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour) {
+  DrawGlyphs(surface, font, x, y, text, colour);
+}
+
+void DrawTextOpaque(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour,
+                    uint32_t background) {
+  const int width = TextWidth(font, text);
+  FillRect(surface, x, y, x + width, y + font.CellHeight, background);
+  DrawGlyphs(surface, font, x, y, text, colour);
+}

@@ -1,0 +1,45 @@
+// Fonts sized as the calculator asks for them (a cell or em height and an average
+// character width), and one-line text measured and drawn glyph by glyph.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/drawing.h"
+
+struct Font;
+struct FontRelease {
+  void operator()(Font* font) const;
+};
+using FontHandle = std::unique_ptr<Font, FontRelease>;
+
+enum class FontHeightKind {
+  Cell,  // height is the whole character cell, ascent plus descent of the face
+  Em,    // height is the character height without internal leading (the em square)
+};
+
+struct FontRequest {
+  std::string Face;          // family name, e.g. "Tahoma"; DejaVu Sans stands in when missing
+  int Height;                // pixels, meaning set by HeightKind
+  FontHeightKind HeightKind;
+  int AverageWidth;          // pixels: the face's average character width is scaled to this
+};
+
+// Opens the face fontconfig finds for the request; null when not even the stand-in exists.
+FontHandle OpenFont(const FontRequest& request);
+
+// Height of a text line: the character cell.
+int FontCellHeight(const Font& font);
+// Family name of the face that was opened (the stand-in's when the face was missing).
+std::string FontFamily(const Font& font);
+// Sum of the glyph advances, without kerning; DrawText advances by exactly these amounts.
+int TextWidth(const Font& font, std::u16string_view text);
+
+// Draws a line of text with its cell's top-left corner at (x, y). With an opaque
+// background the cells of the text are filled with `background` first; otherwise only
+// the glyphs are drawn.
+void DrawText(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour);
+void DrawTextOpaque(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour,
+                    uint32_t background);

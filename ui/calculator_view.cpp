@@ -1,0 +1,187 @@
+// The view object: creates the picture for a device screen, answers the core's Host
+// calls about fonts and layout, and keeps its target surface the size of the window.
+#include "ui/calculator_view.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/key_table.h"
+
+namespace {
+
+CalculatorView& ViewOf(void* context) { return *static_cast<CalculatorView*>(context); }
+
+int ViewTextWidth(void* context, const std::u16string& text) {
+  return DisplayTextWidth(ViewOf(context).Resources, text);
+}
+
+int ViewDisplayWidth(void* context) { return DisplayWidth(ViewOf(context).Resources); }
+
+void ViewRebuildLayout(void* context) { RebuildLayout(ViewOf(context)); }
+
+void ViewReloadSkin(void* context) {
+  CalculatorView& view = ViewOf(context);
+  if (view.State == nullptr) return;
+  LoadSkinImage(view.Resources, view.State->Mode.SkinVariant, view.Resources.Screen.Orientation,
+                view.State->Mode.SkinBrightness);
+}
+
+void ForwardStartMessageTimer(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  outer.StartMessageTimer(outer.Context);
+}
+void ForwardStopMessageTimer(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  outer.StopMessageTimer(outer.Context);
+}
+void ForwardHoldMantissa(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  outer.HoldMantissa(outer.Context);
+}
+void ForwardCloseApplication(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  outer.CloseApplication(outer.Context);
+}
+bool ForwardSaveState(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  return outer.SaveState(outer.Context);
+}
+void ForwardRequestRedraw(void* context) {
+  const Host& outer = ViewOf(context).Outer;
+  outer.RequestRedraw(outer.Context);
+}
+
+// The target always has the size of the window's client area for the orientation.
+bool ResizeTarget(CalculatorView& view) {
+  const ScreenInfo& screen = view.Resources.Screen;
+  const AreaSize& area = SkinArea[std::clamp<int>(screen.Orientation, 0, kOrientationCount - 1)];
+  SurfaceHandle target = CreateSurface(area.Width * screen.ScaleFactor, area.Height * screen.ScaleFactor);
+  if (!target) return false;
+  view.Target = std::move(target);
+  view.Resources.Invalidated = true;
+  return true;
+}
+
+}  // namespace
+
+std::string BuiltSkinRoot() { return KALVEX_SKIN_ROOT; }
+
+std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screenHeight, const std::string& skinRoot,
+                                                     std::string& error) {
+  auto view = std::make_unique<CalculatorView>();
+  ScreenInfo& screen = view->Resources.Screen;
+  if (!DetectScreenType(screen, screenWidth, screenHeight)) {
+    error = "unsupported screen " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) +
+            " (use 240x320, 320x240, 240x240, 480x640, 640x480 or 480x480)";
+    return nullptr;
+  }
+  const std::filesystem::path library = std::filesystem::path(skinRoot) / SkinLibraryName(screen.ScreenType);
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(library, ignored)) {
+    error = "missing skin library " + library.string();
+    return nullptr;
+  }
+  view->Resources.SkinFolder = library.string();
+  // The window opens 240 base units wide: portrait on a rectangular screen.
+  UpdateOrientation(screen, 240 * screen.ScaleFactor);
+  view->Resources.Layout = ComputeLayout(screen);
+  if (!ResizeTarget(*view)) {
+    error = "out of memory for the window picture";
+    return nullptr;
+  }
+  return view;
+}
+
+void ConnectHost(CalculatorView& view, CalcState& s) {
+  view.State = &s;
+  view.Outer = s.host;
+  const Host& outer = view.Outer;
+  s.host.Context = &view;
+  s.host.StartMessageTimer = outer.StartMessageTimer ? ForwardStartMessageTimer : nullptr;
+  s.host.StopMessageTimer = outer.StopMessageTimer ? ForwardStopMessageTimer : nullptr;
+  s.host.HoldMantissa = outer.HoldMantissa ? ForwardHoldMantissa : nullptr;
+  s.host.CloseApplication = outer.CloseApplication ? ForwardCloseApplication : nullptr;
+  s.host.SaveState = outer.SaveState ? ForwardSaveState : nullptr;
+  s.host.RequestRedraw = outer.RequestRedraw ? ForwardRequestRedraw : nullptr;
+  s.host.DisplayTextWidth = ViewTextWidth;
+  s.host.DisplayWidth = ViewDisplayWidth;
+  s.host.RebuildLayout = ViewRebuildLayout;
+  s.host.ReloadSkin = ViewReloadSkin;
+}
+
+void DisconnectHost(CalculatorView& view, CalcState& s) {
+  if (view.State != &s) return;
+  s.host = view.Outer;
+  view.Outer = Host{};
+  view.State = nullptr;
+}
+
+void RebuildLayout(CalculatorView& view) {
+  if (view.State == nullptr) return;
+  RebuildLayout(view.Resources, *view.State);
+}
+
+bool SetClientWidth(CalculatorView& view, int clientWidth) {
+  ScreenInfo turned = view.Resources.Screen;
+  if (!UpdateOrientation(turned, clientWidth)) return false;
+  const ScreenInfo before = view.Resources.Screen;
+  view.Resources.Screen = turned;
+  if (!ResizeTarget(view)) {
+    view.Resources.Screen = before;
+    return false;
+  }
+  RebuildLayout(view);
+  return true;
+}
+
+void DrawBackground(CalculatorView& view) { DrawBackground(view.Resources, *view.Target); }
+
+void DrawDisplay(CalculatorView& view) {
+  if (view.State == nullptr) return;
+  DrawDisplay(view.Resources, *view.State, *view.Target);
+}
+
+void PaintWindow(CalculatorView& view) {
+  DrawBackground(view);
+  DrawDisplay(view);
+  view.Resources.Invalidated = false;
+}
+
+void HandleTouch(CalculatorView& view, int x, int y) {
+  view.Touched = HitTest(view, x, y);
+  if (!view.Touched.Hit || view.State == nullptr) return;
+  DrawKeyPressed(view, view.Touched);
+  TouchKey(*view.State, view.Touched.Row, view.Touched.Column);
+  std::lock_guard<std::mutex> lock(view.State->Lock);
+  DrawDisplay(view);
+}
+
+void HandleLift(CalculatorView& view) {
+  if (!view.Touched.Hit || view.State == nullptr) return;
+  DrawKeyReleased(view, view.Touched);
+  LiftKey(*view.State);
+  std::lock_guard<std::mutex> lock(view.State->Lock);
+  DrawDisplay(view);
+}
+
+KeyHit HitTest(const CalculatorView& view, int x, int y) { return HitTestKey(view.Resources.Screen, x, y); }
+
+void DrawKeyPressed(CalculatorView& view, const KeyHit& key) {
+  if (!key.Hit) return;
+  DrawKeyPressed(view.Resources, *view.Target, key.Row * kKeyColumns + key.Column, key.Orientation);
+}
+
+void DrawKeyReleased(CalculatorView& view, const KeyHit& key) {
+  if (!key.Hit) return;
+  DrawKeyReleased(view.Resources, *view.Target, key.Row * kKeyColumns + key.Column, key.Orientation);
+}
+
+void PresentPicture(const CalculatorView& view, Surface& window) {
+  CopyRect(*view.Target, 0, 0, SurfaceWidth(*view.Target), SurfaceHeight(*view.Target), window, 0, 0);
+}
+
+bool SavePicture(CalculatorView& view, const std::string& path) {
+  if (view.Resources.Invalidated) PaintWindow(view);
+  return SavePng(*view.Target, path);
+}

@@ -1,0 +1,85 @@
+// The calculator's picture as one object: screen, layout, fonts, skin and the surface it
+// is drawn on. The headless key driver and the desktop application both drive this.
+//
+// Typical use (kalvex-keys):
+//   std::string error;
+//   auto view = CreateCalculatorView(480, 640, BuiltSkinRoot(), error);   // null: print error
+//   state.host = ...your timer, close, save and redraw calls...
+//   ConnectHost(*view, state);          // adds text width, display width, layout, skin reload
+//   RebuildLayout(*view);               // as the window's first size event does
+//   ... TouchKey/LiftKey, then DrawDisplay(*view) after each ...
+//   SavePicture(*view, "shot.png");     // repaints what is pending, then writes the PNG
+// A window shows the target with PresentPicture after each drawing step.
+//
+// Everything here runs on the UI thread. The host calls may also come from the worker
+// while it posts a result, which it does holding CalcState::Lock; the UI thread must hold
+// that lock too while it draws or rebuilds.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/calc_state.h"
+#include "platform/drawing.h"
+#include "ui/display_render.h"
+#include "ui/hit_test.h"
+
+struct CalculatorView {
+  DrawingResources Resources;     // layout, fonts and skin image of the current orientation
+  SurfaceHandle Target;           // the window's picture: SkinArea × s of the orientation
+  CalcState* State = nullptr;     // the calculator drawn, once connected
+  Host Outer;                     // the host calls ConnectHost found, forwarded with their context
+  KeyHit Touched{};               // the last touch: the key a lift acts on, if it hit one
+};
+
+// The folder holding the skin libraries this build drew (build/skins).
+std::string BuiltSkinRoot();
+
+// A view for a device screen of width × height pixels whose skin libraries are folders
+// under skinRoot (kalv096, kalv096sq, kalv192, kalv192sq). Rectangular screens start in
+// portrait, square ones square. Null with a one-line reason in `error` for an unsupported
+// screen or a missing skin library.
+std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screenHeight, const std::string& skinRoot,
+                                                     std::string& error);
+
+// Fills s.host's Context, DisplayTextWidth, DisplayWidth, RebuildLayout and ReloadSkin with
+// this view, and remembers s as the calculator to draw. The other host calls already in
+// s.host (timer, close, save, redraw, mantissa hold) keep working: the view forwards them
+// with the context they were given, so fill those first. The view must outlive the
+// connection; DisconnectHost puts the record back as it was.
+void ConnectHost(CalculatorView& view, CalcState& s);
+void DisconnectHost(CalculatorView& view, CalcState& s);
+
+// Layout, cleared display, fonts and face for the current orientation (needs a connected
+// calculator); the window is repainted by the next PaintWindow or SavePicture.
+void RebuildLayout(CalculatorView& view);
+// Turns the view for a new client-area width (240·s portrait, 320·s landscape), resizes
+// the target and rebuilds the layout. False, with nothing changed, for another width on a
+// rectangular screen; square screens ignore the width.
+bool SetClientWidth(CalculatorView& view, int clientWidth);
+
+// The face copied to the target.
+void DrawBackground(CalculatorView& view);
+// The display area and annunciators drawn on the target from the connected calculator.
+void DrawDisplay(CalculatorView& view);
+// Face and display together, as a repaint of the whole window; clears the repaint request.
+void PaintWindow(CalculatorView& view);
+
+// A stylus touch at (x, y): on a key, shows it pressed, runs its touch action and redraws
+// the display; elsewhere nothing happens.
+void HandleTouch(CalculatorView& view, int x, int y);
+// The lift after a touch: shows the touched key released, runs its function (or ends a
+// timed message) and redraws the display. Does nothing after a touch that missed.
+void HandleLift(CalculatorView& view);
+
+// The key under a tap, and its pressed and released pictures on the target.
+KeyHit HitTest(const CalculatorView& view, int x, int y);
+void DrawKeyPressed(CalculatorView& view, const KeyHit& key);
+void DrawKeyReleased(CalculatorView& view, const KeyHit& key);
+
+// Copies the whole target to a window's surface (see BorrowSurface) at its top-left corner.
+void PresentPicture(const CalculatorView& view, Surface& window);
+
+// Writes the whole window picture (face and display) as a PNG file, first repainting the
+// window if a layout change or brightness step asked for it. False if it was not written.
+bool SavePicture(CalculatorView& view, const std::string& path);

@@ -1,0 +1,142 @@
+// The drawing of the skin face, the display line, the entry cursor and the annunciators,
+// and the fonts and face image they use.
+#include "ui/display_render.h"
+
+#include <algorithm>
+
+#include "engine/display_settings.h"
+#include "engine/key_table.h"
+#include "engine/resets.h"
+
+namespace {
+
+constexpr const char* kFontFace = "Tahoma";
+constexpr uint32_t kColourMask = 0x00FFFFFF;  // the top byte of a stored colour is not a channel
+
+// A brightness beyond a channel's range saturates every channel anyway; limiting it keeps
+// the arithmetic safe for whatever a damaged state file holds.
+constexpr int kBrightnessLimit = 255;
+
+}  // namespace
+
+std::string SkinImagePath(const DrawingResources& r, int imageId) {
+  return r.SkinFolder + "/" + std::to_string(imageId) + ".png";
+}
+
+void RebuildLayout(DrawingResources& r, CalcState& s) {
+  r.Layout = ComputeLayout(r.Screen);
+  ClearDisplayForLayout(s);
+  r.DisplayFont.reset();
+  r.AnnunciatorFont.reset();
+  CreateFonts(r);
+  LoadSkinImage(r, s.Mode.SkinVariant, r.Screen.Orientation, s.Mode.SkinBrightness);
+  r.Invalidated = true;
+}
+
+bool CreateFonts(DrawingResources& r) {
+  const int s = r.Screen.ScaleFactor;
+  r.DisplayFont = OpenFont(
+      FontRequest{.Face = kFontFace, .Height = 24 * s, .HeightKind = FontHeightKind::Cell, .AverageWidth = 8 * s});
+  r.AnnunciatorFont = OpenFont(
+      FontRequest{.Face = kFontFace, .Height = 7 * s, .HeightKind = FontHeightKind::Em, .AverageWidth = 4 * s});
+  return r.DisplayFont != nullptr && r.AnnunciatorFont != nullptr;
+}
+
+void ApplyBrightness(std::vector<uint8_t>& pixels, int brightness) {
+  brightness = std::clamp(brightness, -kBrightnessLimit, kBrightnessLimit);
+  if (brightness > 0) {
+    for (uint8_t& c : pixels) c = c >= 255 - brightness ? 255 : static_cast<uint8_t>(c + brightness);
+  } else if (brightness < 0) {
+    for (uint8_t& c : pixels) c = c <= -brightness ? 0 : static_cast<uint8_t>(c + brightness);
+  }
+}
+
+void LoadSkinImage(DrawingResources& r, int variant, int orientation, int brightness) {
+  const std::string path = SkinImagePath(r, SkinImageId(variant, orientation));
+  if (brightness == 0) {
+    r.SkinImage = LoadPng(path);
+    r.Invalidated = true;
+    return;
+  }
+  SurfaceHandle loaded = LoadPng(path);
+  if (!loaded) return;
+  const int width = SurfaceWidth(*loaded);
+  const int height = SurfaceHeight(*loaded);
+  std::vector<uint8_t> pixels = ReadBgr24(*loaded);
+  if (pixels.empty()) return;
+  ApplyBrightness(pixels, brightness);
+  SurfaceHandle adjusted = SurfaceFromBgr24(width, height, pixels);
+  if (!adjusted) return;
+  r.SkinImage = std::move(adjusted);
+  r.Invalidated = true;
+}
+
+int DisplayTextWidth(const DrawingResources& r, std::u16string_view text) {
+  return r.DisplayFont ? TextWidth(*r.DisplayFont, text) : 0;
+}
+
+int DisplayWidth(const DrawingResources& r) { return r.Layout.DisplayRect.Right - r.Layout.DisplayRect.Left; }
+
+void DrawBackground(const DrawingResources& r, Surface& window) {
+  if (!r.SkinImage) return;
+  const AreaSize& area = SkinArea[std::clamp<int>(r.Screen.Orientation, 0, kOrientationCount - 1)];
+  const int s = r.Screen.ScaleFactor;
+  CopyRect(*r.SkinImage, 0, 0, area.Width * s, area.Height * s, window, 0, 0);
+}
+
+void DrawDisplay(const DrawingResources& r, const CalcState& s, Surface& window) {
+  DrawDisplayLine(r, s, window);
+  DrawAnnunciators(r, s, window);
+}
+
+void DrawDisplayLine(const DrawingResources& r, const CalcState& s, Surface& window) {
+  const LayoutRect& area = r.Layout.DisplayRect;
+  FillRect(window, area.Left, area.Top, area.Right, area.Bottom, kDisplayBackground);
+  if (!r.DisplayFont) return;
+  DrawTextOpaque(window, *r.DisplayFont, r.Layout.DisplayTextX, r.Layout.DisplayTextY, s.MessageText,
+                 s.Mode.DisplayTextColour & kColourMask, kDisplayBackground);
+  if (s.Mode.EntryStatus == EntryKeying) DrawEntryCursor(r, s, window, s.MessageText);
+}
+
+void DrawEntryCursor(const DrawingResources& r, const CalcState& s, Surface& window, std::u16string_view text) {
+  if (!r.DisplayFont) return;
+  const int scale = r.Screen.ScaleFactor;
+  const int left = r.Layout.DisplayTextX;
+  const int top = r.Layout.DisplayTextY;
+  // Every text is one display-font cell high, so the "A" that stands in for an empty line
+  // gives the same top and bottom; only the block's left edge differs.
+  const int bottom = top + FontCellHeight(*r.DisplayFont);
+  const int right = left + TextWidth(*r.DisplayFont, text);
+  const int blockLeft = text.empty() ? left : right + 2 * scale;
+  FillRect(window, blockLeft, top + 3 * scale, blockLeft + 10 * scale, bottom - 3 * scale,
+           s.Mode.CursorColour & kColourMask);
+}
+
+void DrawAnnunciators(const DrawingResources& r, const CalcState& s, Surface& window) {
+  if (!r.AnnunciatorFont) return;
+  const Font& font = *r.AnnunciatorFont;
+  const uint32_t colour = s.Mode.AnnunciatorColour & kColourMask;
+  const int y = r.Layout.AnnunciatorY;
+  const AnnunciatorPair prefix = AnnunciatorTexts(s.Mode.PrefixState);
+  DrawText(window, font, r.Layout.ShiftTextX, y, prefix.ShiftText, colour);
+  DrawText(window, font, r.Layout.PendingTextX, y, prefix.PrefixText, colour);
+  if (s.Constant.Mode == 2 || s.Constant.Mode == 3) DrawText(window, font, r.Layout.ConstantX, y, u"K", colour);
+  if (s.InputPending != 0) DrawText(window, font, r.Layout.InputX, y, u"INPUT", colour);
+  if (s.Mode.EndMode == 0) DrawText(window, font, r.Layout.BeginX, y, u"BEGIN", colour);
+  if (s.Pair.PairMode == 2) DrawText(window, font, r.Layout.StatX, y, u"STAT", colour);
+}
+
+void DrawKeyPressed(const DrawingResources& r, Surface& window, int keyIndex, int orientation) {
+  const int key = std::clamp(keyIndex, 0, kLayoutKeyCount - 1);
+  const int o = std::clamp(orientation, 0, kOrientationCount - 1);
+  SurfaceHandle pressed = LoadPng(SkinImagePath(r, KeyLayout[key].ImageId[o]));
+  if (!pressed) return;
+  const LayoutRect cap = KeyRect(r.Screen, key, o);
+  CopyScaledKeyed(*pressed, window, cap.Left, cap.Top, cap.Right - cap.Left, cap.Bottom - cap.Top);
+}
+
+void DrawKeyReleased(const DrawingResources& r, Surface& window, int keyIndex, int orientation) {
+  if (!r.SkinImage) return;
+  const LayoutRect cap = KeyRect(r.Screen, keyIndex, orientation);
+  CopyRect(*r.SkinImage, cap.Left, cap.Top, cap.Right - cap.Left, cap.Bottom - cap.Top, window, cap.Left, cap.Top);
+}

@@ -24,7 +24,7 @@ TEST(Interruption, IYrSearchPostsTheLastIterate) {
   DrivenCalculator calc;
   calc.Keys(MORTGAGE);
   double expected = NormalizeResult(12 * FirstIterate(calc.State()));
-  calc.TapInterruptedAtOnce(KeyIYr);
+  EXPECT_EQ(calc.TapInterruptedAtOnce(KeyIYr), u"calculating...");
   DriverReport r = calc.Report();
   EXPECT_EQ(r.Line, "interrupted");
   EXPECT_EQ(calc.State().Finance.IYr, expected);
@@ -59,7 +59,7 @@ TEST(Interruption, TouchDuringLongSearchThroughTheKeyDriver) {
 TEST(Interruption, AmortizationKeepsPartialTotals) {
   DrivenCalculator calc;
   calc.Keys("100000 PV 6 I/YR 599.55 +/- PMT SHIFT");
-  calc.TapInterruptedAtOnce(KeyFV);
+  EXPECT_EQ(calc.TapInterruptedAtOnce(KeyFV), u"calculating...");
   EXPECT_EQ(calc.Report().Line, "interrupted");
   const FinanceBlock& f = calc.State().Finance;
   // Only the first period was amortized before the job looked at the touch.

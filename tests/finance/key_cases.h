@@ -46,13 +46,14 @@ class DrivenCalculator {
   }
   // Taps key with the touch of the next key arriving before the job the tap starts has
   // read its inputs: the lift runs as the window runs it (under the lock) and the touch's
-  // interrupt request is raised before that lock is let go.
-  void TapInterruptedAtOnce(int key) {
+  // interrupt request is raised before that lock is let go. Returns the line the lift left.
+  std::u16string TapInterruptedAtOnce(int key) {
     CalcState& s = State();
     TouchKey(s, key / kKeyColumns, key % kKeyColumns);
     std::lock_guard<std::mutex> lock(s.Lock);
     KeyTable[key].UpAction(s);
     s.InterruptRequested.store(1);
+    return s.MessageText;
   }
   DriverReport Report() {
     driver_.Finish();

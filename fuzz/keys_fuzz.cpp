@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::isfinite(s.XValue) && s.Mode.EntryStatus != 0) std::abort();
     if (s.ExpressionText.size() >= 300 || s.NumberText.size() > 300) std::abort();
   }
-  driver.Finish();
+  driver.Finish(error);
   return 0;
 }

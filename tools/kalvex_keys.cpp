@@ -37,7 +37,11 @@ int main(int argc, char** argv) {
     }
     if (!open) break;
   }
-  driver.Finish();
+  bool saved = driver.Finish(error);
   if (!options.Trace) PrintReport(driver.Report(), "\n");
+  if (!saved) {
+    std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "engine/text.h"
 #include "engine/worker.h"
 #include "app/state_file.h"
+#include "ui/calculator_view.h"
 
 namespace {
 
@@ -176,13 +177,15 @@ KeyDriver::Outside& OutsideOf(void* context) { return *static_cast<KeyDriver::Ou
 
 KeyDriver::KeyDriver(const DriverOptions& options) : options_(options), outside_(new Outside) {}
 
-KeyDriver::~KeyDriver() { WaitForWorker(state_); }
+KeyDriver::~KeyDriver() {
+  state_.InterruptRequested.store(1);
+  WaitForWorker(state_);
+  if (view_) DisconnectHost(*view_, state_);
+}
 
 bool KeyDriver::Start(std::string& error) {
-  if (!options_.Screenshot.empty()) {
-    error = "--screenshot is not available yet";
-    return false;
-  }
+  view_ = CreateCalculatorView(options_.ScreenWidth, options_.ScreenHeight, BuiltSkinRoot(), error);
+  if (!view_) return false;
   Host& host = state_.host;
   host.Context = outside_.get();
   host.StartMessageTimer = [](void* c) { OutsideOf(c).TimerRunning = true; };
@@ -190,16 +193,44 @@ bool KeyDriver::Start(std::string& error) {
   host.CloseApplication = [](void* c) { OutsideOf(c).Closed = true; };
   outside_->State = &state_;
   outside_->StatePath = options_.StateFile;
-  if (options_.StateFile.empty()) {
-    InitCalculator(state_);
-    return true;
+  if (!options_.StateFile.empty()) {
+    host.SaveState = [](void* c) { return SaveState(*OutsideOf(c).State, OutsideOf(c).StatePath); };
   }
-  host.SaveState = [](void* c) { return SaveState(*OutsideOf(c).State, OutsideOf(c).StatePath); };
+  // Start as the application does: the state first, then the window's first layout.
   ResetTransientState(state_);
-  RestoreStateAtStart(state_, options_.StateFile);
-  ClearDisplayForLayout(state_);
+  if (options_.StateFile.empty()) {
+    ResetStoredState(state_);
+    PrepareAfterLoad(state_);
+  } else {
+    RestoreStateAtStart(state_, options_.StateFile);
+  }
+  ConnectHost(*view_, state_);
+  RebuildLayout(*view_);
   ClearCalculation(state_);
+  PaintWindow(*view_);
   return true;
+}
+
+void KeyDriver::Touch(int key) {
+  KeyHit hit{.Hit = true, .Row = key / 6, .Column = key % 6,
+             .Orientation = view_->Resources.Screen.Orientation};
+  view_->Touched = hit;
+  DrawKeyPressed(*view_, hit);
+  TouchKey(state_, hit.Row, hit.Column);
+  Draw();
+}
+
+void KeyDriver::Lift() {
+  if (view_->Touched.Hit) {
+    DrawKeyReleased(*view_, view_->Touched);
+    LiftKey(state_);
+  }
+  Draw();
+}
+
+void KeyDriver::Draw() {
+  std::lock_guard<std::mutex> lock(state_.Lock);
+  DrawDisplay(*view_);
 }
 
 bool KeyDriver::Run(const KeyToken& token) {
@@ -207,28 +238,38 @@ bool KeyDriver::Run(const KeyToken& token) {
   switch (token.What) {
     case KeyToken::Tap:
     case KeyToken::NoWaitTap:
-      TouchKey(state_, token.Key / 6, token.Key % 6);
-      LiftKey(state_);
+      Touch(token.Key);
+      Lift();
       break;
     case KeyToken::Down:
-      TouchKey(state_, token.Key / 6, token.Key % 6);
+      Touch(token.Key);
       break;
     case KeyToken::Up:
-      LiftKey(state_);
+      Lift();
       break;
     case KeyToken::Tick:
       if (outside_->TimerRunning) TimedMessageExpired(state_);
+      Draw();
       break;
   }
-  if (token.What != KeyToken::NoWaitTap) WaitForWorker(state_);
+  if (token.What != KeyToken::NoWaitTap) {
+    WaitForWorker(state_);
+    Draw();  // what the worker posted, as its redraw request would show it
+  }
   return !outside_->Closed;
 }
 
-void KeyDriver::Finish() {
+bool KeyDriver::Finish(std::string& error) {
   // Like closing the window: a running search is stopped and posts before the save.
   state_.InterruptRequested.store(1);
   WaitForWorker(state_);
+  Draw();
   if (!options_.StateFile.empty()) SaveStateAtClose(state_, options_.StateFile);
+  if (!options_.Screenshot.empty() && !SavePicture(*view_, options_.Screenshot)) {
+    error = "cannot write the screenshot '" + options_.Screenshot + "'";
+    return false;
+  }
+  return true;
 }
 
 DriverReport KeyDriver::Report() {
@@ -261,6 +302,6 @@ DriverReport RunKeys(const std::string& keys, const DriverOptions& options) {
   for (const KeyToken& t : tokens) {
     if (!driver.Run(t)) break;
   }
-  driver.Finish();
+  driver.Finish(error);
   return driver.Report();
 }

@@ -8,6 +8,8 @@
 
 #include "engine/calc_state.h"
 
+struct CalculatorView;
+
 struct KeyToken {
   enum Kind { Tap, Down, Up, NoWaitTap, Tick };
   Kind What = Tap;
@@ -50,17 +52,24 @@ class KeyDriver {
   bool Start(std::string& error);
   // Runs one token; false once the calculator has been closed (the rest is ignored).
   bool Run(const KeyToken& token);
-  // Ends like closing the window: saves the state file when one is in use.
-  void Finish();
+  // Ends like closing the window: stops a running search, saves the state file when one
+  // is in use and writes the screenshot when one was asked for. False when the
+  // screenshot could not be written.
+  bool Finish(std::string& error);
   DriverReport Report();
   CalcState& State() { return state_; }
 
   struct Outside;  // the driver's stand-in for the window: timer and close request
 
  private:
+  void Touch(int key);
+  void Lift();
+  void Draw();
+
   DriverOptions options_;
   CalcState state_;
   std::unique_ptr<Outside> outside_;
+  std::unique_ptr<CalculatorView> view_;
 };
 
 // Runs a whole key sequence from defaults and returns the final report (for tests).

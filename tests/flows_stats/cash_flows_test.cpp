@@ -84,17 +84,17 @@ TEST(CashFlows, ReviewAndCorrection) {
   });
 }
 
-// Labels that do not fit fall back to "c...=" and then to the bare value.
-TEST(CashFlows, LongValuesUseTheShortForms) {
-  DriverReport full = RunKeys("1 SHIFT +/- 15 +/- SHIFT RCL CFJ . 2");
-  EXPECT_EQ(full.Line, "cf(12)=−1.00E15");
-  DriverOptions narrow;
-  narrow.ScreenWidth = 240;
-  narrow.ScreenHeight = 320;
-  DriverReport r = RunKeys("123456789012 SHIFT RCL CFJ . 2", narrow);
-  EXPECT_TRUE(r.Line == "cf(12)=123,456,789,012." || r.Line == "c...=123,456,789,012." ||
-              r.Line == "123,456,789,012.")
-      << r.Line;
+// The display font is narrow enough that even the longest cash-flow texts fit whole on
+// both screen sizes; the fallback forms are exercised with a wide test font elsewhere.
+TEST(CashFlows, LongestLabelsFitTheDisplay) {
+  for (int width : {240, 480}) {
+    DriverOptions options;
+    options.ScreenWidth = width;
+    options.ScreenHeight = width * 4 / 3;
+    EXPECT_EQ(RunKeys("123456789012 +/- SHIFT RCL CFJ . 2", options).Line, "cf(12)=−123,456,789,012.");
+    EXPECT_EQ(RunKeys("SHIFT = 9 1.123456789 SHIFT +/- - 100 +/- SHIFT RCL CFJ . 2", options).Line,
+              "cf(12)=−1.123456789E−100");
+  }
 }
 
 }  // namespace

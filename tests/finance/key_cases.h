@@ -56,7 +56,8 @@ class DrivenCalculator {
     return s.MessageText;
   }
   DriverReport Report() {
-    driver_.Finish();
+    std::string error;
+    EXPECT_TRUE(driver_.Finish(error)) << error;
     return driver_.Report();
   }
   CalcState& State() { return driver_.State(); }

@@ -230,8 +230,11 @@ void ClearAll(CalcState& s) {
 
 void ShowPaymentMode(CalcState& s) {
   FinishEntry(s);
-  s.MessageText = Printf16("%d p/yr     %s", static_cast<int>(s.Mode.PaymentsPerYear),
-                           s.Mode.EndMode ? "end mode" : "begin mode");
+  // Only a damaged state file can bring a P/YR outside 1..999; its conversion to int must
+  // still be defined, so such a value shows as 0.
+  double perYear = s.Mode.PaymentsPerYear;
+  int shown = perYear >= 0 && perYear < 1000 ? static_cast<int>(perYear) : 0;
+  s.MessageText = Printf16("%d p/yr     %s", shown, s.Mode.EndMode ? "end mode" : "begin mode");
   s.Mode.EntryStatus = EntryTimedMessage;
   s.Mode.PrefixState = PrefixNone;
   s.TimedMessageDone = 0;

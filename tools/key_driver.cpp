@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "engine/key_table.h"
 #include "engine/number_entry.h"
@@ -275,14 +276,17 @@ DriverReport KeyDriver::Report() {
   std::lock_guard<std::mutex> lock(state_.Lock);
   DriverReport r;
   r.Line = ToUtf8(state_.MessageText);
-  r.Annunciators = "[";
+  // Built in a local string and moved in: GCC 12 at -O3 misreads assigning a literal to
+  // the member and stops the release build with a false -Werror=restrict.
+  std::string lit(1, '[');
   bool first = true;
   for (const LitAnnunciator& a : LitAnnunciators(state_)) {
-    if (!first) r.Annunciators += ",";
-    r.Annunciators += ToUtf8(a.Text);
+    if (!first) lit += ",";
+    lit += ToUtf8(a.Text);
     first = false;
   }
-  r.Annunciators += "]";
+  lit += "]";
+  r.Annunciators = std::move(lit);
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "x=%.17g", state_.XValue);
   r.Value = buffer;

@@ -1,0 +1,145 @@
+// Business percentages: cost, price and the shared margin/markup register with its kind,
+// and %CHG from an INPUT value or to zero. Every zero divisor is refused before any change.
+#include <cmath>
+
+#include "engine/evaluation.h"
+#include "engine/key_operations.h"
+#include "engine/messages.h"
+#include "engine/result.h"
+#include "engine/rounded_sum.h"
+
+namespace {
+
+enum MarginMarkupKindValue : int32_t {
+  KindMargin = 0,
+  KindMarkup = 1,
+  KindNeither = 2,  // after a reset; the formulas treat it as a markup
+};
+
+void ShowFinancial(CalcState& s, int label, double v) {
+  s.Mode.PrefixState = ShowLabeledValue(s, label, v) ? PrefixFinancial : PrefixNone;
+}
+
+// The store form shared by the four pricing keys.
+void StorePricing(CalcState& s, double& reg, int label) {
+  int code = CompleteCalculation(s);
+  if (code != MsgNone) {
+    ShowError(s, code);
+    return;
+  }
+  reg = s.XValue;
+  ShowFinancial(s, label, s.XValue);
+}
+
+void ShowComputed(CalcState& s, double& reg, int label, double v) {
+  reg = v;
+  ShowLabeledValue(s, label, v);
+}
+
+}  // namespace
+
+void StoreCost(CalcState& s) { StorePricing(s, s.Business.Cost, LabelCost); }
+
+void StorePrice(CalcState& s) { StorePricing(s, s.Business.Price, LabelPrice); }
+
+void StoreMargin(CalcState& s) {
+  int code = CompleteCalculation(s);
+  if (code != MsgNone) {
+    ShowError(s, code);
+    return;
+  }
+  s.Business.MarginMarkupKind = KindMargin;
+  s.Business.MarginMarkup = s.XValue;
+  ShowFinancial(s, LabelMargin, s.XValue);
+}
+
+void StoreMarkup(CalcState& s) {
+  int code = CompleteCalculation(s);
+  if (code != MsgNone) {
+    ShowError(s, code);
+    return;
+  }
+  s.Business.MarginMarkupKind = KindMarkup;
+  s.Business.MarginMarkup = s.XValue;
+  ShowFinancial(s, LabelMarkup, s.XValue);
+}
+
+void ComputeCost(CalcState& s) {
+  BusinessBlock& b = s.Business;
+  double cost;
+  if (b.MarginMarkupKind == KindMargin) {
+    cost = NormalizeResult(SubtractRounded(b.Price, (b.Price * b.MarginMarkup) * 0.01));
+  } else {
+    // A markup just short of -100% rounds the divisor to zero as surely as -100% itself.
+    double divisor = AddRounded(1.0, b.MarginMarkup * 0.01);
+    if (b.MarginMarkup == -100.0 || divisor == 0) {
+      ShowError(s, MsgInputsDivideByZero);
+      return;
+    }
+    cost = NormalizeResult(b.Price / divisor);
+  }
+  ShowComputed(s, b.Cost, LabelCost, cost);
+}
+
+void ComputePrice(CalcState& s) {
+  BusinessBlock& b = s.Business;
+  double price;
+  if (b.MarginMarkupKind != KindMargin) {
+    price = NormalizeResult(AddRounded(b.Cost, (b.Cost * b.MarginMarkup) * 0.01));
+  } else {
+    double divisor = SubtractRounded(1.0, b.MarginMarkup * 0.01);
+    if (b.MarginMarkup == 100.0 || divisor == 0) {
+      ShowError(s, MsgInputsDivideByZero);
+      return;
+    }
+    price = NormalizeResult(b.Cost / divisor);
+  }
+  ShowComputed(s, b.Price, LabelPrice, price);
+}
+
+void ComputeMargin(CalcState& s) {
+  BusinessBlock& b = s.Business;
+  if (b.Price == 0) {
+    ShowError(s, MsgInputsDivideByZero);
+    return;
+  }
+  b.MarginMarkupKind = KindMargin;
+  ShowComputed(s, b.MarginMarkup, LabelMargin,
+               NormalizeResult(SubtractRounded(b.Price, b.Cost) / b.Price * 100.0));
+}
+
+void ComputeMarkup(CalcState& s) {
+  BusinessBlock& b = s.Business;
+  if (b.Cost == 0) {
+    ShowError(s, MsgInputsDivideByZero);
+    return;
+  }
+  b.MarginMarkupKind = KindMarkup;
+  ShowComputed(s, b.MarginMarkup, LabelMarkup,
+               NormalizeResult(SubtractRounded(b.Price, b.Cost) / b.Cost * 100.0));
+}
+
+void PercentChange(CalcState& s) {
+  int code = CompleteCalculation(s);
+  if (code != MsgNone) {
+    ShowError(s, code);
+    return;
+  }
+  double result;
+  if (s.InputPending) {
+    double oldValue = s.InputValue;
+    if (oldValue == 0) {
+      ShowError(s, MsgInputsDivideByZero);
+      return;
+    }
+    result = NormalizeResult((s.XValue - oldValue) / oldValue * 100.0);
+  } else {
+    if (s.XValue == 0) {
+      ShowError(s, MsgInputsDivideByZero);
+      return;
+    }
+    result = -100.0;  // from the value shown down to zero
+  }
+  s.InputPending = 0;
+  ShowLabeledValue(s, LabelChange, result);
+}

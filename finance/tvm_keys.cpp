@@ -1,0 +1,115 @@
+// The TVM keys: store, recall and compute of N, I/YR, PV, PMT and FV, ×P/YR, P/YR and
+// BEG/END. Whether a key stores or computes is decided by the key table from PrefixState.
+#include <iterator>
+
+#include "engine/evaluation.h"
+#include "engine/key_operations.h"
+#include "engine/messages.h"
+#include "engine/resets.h"
+#include "engine/result.h"
+#include "finance/tvm_solver.h"
+
+namespace {
+
+struct TvmRow {
+  TvmRegister Register;
+  double FinanceBlock::*Field;  // the register the key stores, recalls and computes
+  int Label;
+};
+
+// One row per TVM key, in key order, so a TvmRegister indexes it.
+constexpr TvmRow kTvmRows[] = {
+    {.Register = TvmN, .Field = &FinanceBlock::N, .Label = LabelN},
+    {.Register = TvmIYr, .Field = &FinanceBlock::IYr, .Label = LabelIYr},
+    {.Register = TvmPV, .Field = &FinanceBlock::PV, .Label = LabelPV},
+    {.Register = TvmPMT, .Field = &FinanceBlock::PMT, .Label = LabelPMT},
+    {.Register = TvmFV, .Field = &FinanceBlock::FV, .Label = LabelFV},
+};
+
+constexpr bool TvmRowsInOrder() {
+  for (int i = 0; i < static_cast<int>(std::size(kTvmRows)); ++i) {
+    if (kTvmRows[i].Register != i) return false;
+  }
+  return true;
+}
+static_assert(TvmRowsInOrder(), "TVM rows must be in register order");
+
+const TvmRow& RowOf(TvmRegister r) { return kTvmRows[r >= TvmN && r <= TvmFV ? r : TvmFV]; }
+
+double& TvmField(CalcState& s, TvmRegister r) { return s.Finance.*RowOf(r).Field; }
+
+int TvmLabel(TvmRegister r) { return RowOf(r).Label; }
+
+// A labelled value leaves PrefixFinancial, so the next TVM key computes; a value shown
+// behind a pending expression does not.
+void ShowFinancial(CalcState& s, int label, double v) {
+  s.Mode.PrefixState = ShowLabeledValue(s, label, v) ? PrefixFinancial : PrefixNone;
+}
+
+}  // namespace
+
+void StoreTvmValue(CalcState& s, TvmRegister r) {
+  int code = CompleteCalculation(s);
+  if (code != MsgNone) {
+    ShowError(s, code);
+    return;
+  }
+  TvmField(s, r) = s.XValue;
+  ShowFinancial(s, TvmLabel(r), s.XValue);
+}
+
+void RecallTvmValue(CalcState& s, TvmRegister r) { ShowFinancial(s, TvmLabel(r), TvmField(s, r)); }
+
+void ComputeTvmValue(CalcState& s, TvmRegister r) {
+  switch (r) {
+    case TvmN: ComputeN(s); return;
+    case TvmIYr: ComputeIYr(s); return;
+    case TvmPV: ComputePV(s); return;
+    case TvmPMT: ComputePMT(s); return;
+    case TvmFV: ComputeFV(s); return;
+  }
+}
+
+void TimesPaymentsPerYear(CalcState& s, bool recallForm) {
+  double perYear = s.Mode.PaymentsPerYear;
+  if (recallForm) {
+    if (!PaymentsPerYearValid(perYear)) {
+      ShowError(s, MsgInvalidInput);
+      return;
+    }
+    ShowLabeledValue(s, LabelYears, NormalizeResult(s.Finance.N / perYear));
+    return;
+  }
+  int code = CompleteCalculation(s);
+  if (code == MsgNone && !PaymentsPerYearValid(perYear)) code = MsgInvalidInput;
+  if (code != MsgNone) {
+    ShowError(s, code);
+    return;
+  }
+  s.Finance.N = NormalizeResult(perYear * s.XValue);
+  ShowLabeledValue(s, LabelN, s.Finance.N);
+}
+
+void StorePaymentsPerYear(CalcState& s) {
+  int code = CompleteCalculation(s);
+  if (code != MsgNone) {
+    ShowError(s, code);
+    return;
+  }
+  double v = s.XValue;
+  if (!PaymentsPerYearValid(v)) {
+    ShowError(s, MsgInvalidInput);
+    return;
+  }
+  s.Mode.PaymentsPerYear = v;
+  s.Finance.AmortCount = v;  // the next AMORT continues with groups of the new length
+  ShowFinancial(s, LabelPYr, v);
+}
+
+void ShowPaymentsPerYear(CalcState& s) { ShowFinancial(s, LabelPYr, s.Mode.PaymentsPerYear); }
+
+void ToggleBeginEnd(CalcState& s) {
+  s.Mode.PrefixState = PrefixNone;
+  s.Mode.EndMode = s.Mode.EndMode == 0 ? 1 : 0;
+  ResetAmortization(s);
+}

@@ -112,6 +112,9 @@ WindowEvent Translate(const SDL_Event& e) {
 bool StartWindowSystem(std::string& error) {
   // A click on the calculator while another window has the focus is a key press too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The picture is drawn in software; the window shows it through the display server's
+  // own image path, without starting a GL renderer just to copy it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Wayland cannot be reached without a runtime folder; probing it would only print noise.
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if ((runtime == nullptr || runtime[0] == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {

@@ -66,26 +66,44 @@ APP_PID=$!
 WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE$' | head -1) || fail "no window appeared"
 [ -s "$STATE_FILE" ] || fail "start-up did not save the state file"
 
-# Key centres of the 480x640 portrait layout (KeyLayout × 2): 1, +, 2, =, then OFF.
-click() { xdotool mousemove --window "$WINDOW" "$1" "$2" click 1; }
-click 200 478
-click 434 550
-click 278 478
-click 356 550
+# Cap rectangles of the keys used, in base units (left, top, width, height of the portrait
+# KeyLayout rows); the 480x640 screen draws them twice as large.
+declare -A CAP=(
+  [N]="4 61 36 22" [I/YR]="43 61 36 22" [PV]="82 61 36 22" [FV]="160 61 36 22"
+  [+/-]="4 154 36 26" [SHIFT]="4 190 36 26" [CLR]="4 226 36 26" [OFF]="4 262 36 26"
+  [5]="121 190 36 26" [0]="82 262 36 26" [1]="82 226 36 26" [2]="121 226 36 26" [=]="160 262 36 26" [+]="199 262 36 26"
+)
+# Clicks each key at its centre with real X events; a number is keyed digit by digit.
+keys() {
+  local token key
+  for token in "$@"; do
+    if [[ "$token" =~ ^[0-9]{2,}$ ]]; then keys $(echo "$token" | grep -o .); continue; fi
+    read -r left top width height <<<"${CAP[$token]}"
+    xdotool mousemove --window "$WINDOW" $((left * 2 + width)) $((top * 2 + height)) click 1
+  done
+}
 
-"$KEYS" --screen 480x640 --screenshot "$WORK/expected.png" 1 + 2 = >/dev/null
 # The display area of the portrait layout (DisplayRect 20,10 to 226,43, × 2).
 AREA=412x66+40+20
-convert "$WORK/expected.png" -crop "$AREA" +repage "$WORK/expected-display.png"
+capture() { import -window "$WINDOW" "$WORK/window.png" 2>/dev/null; }
+differing() { compare -metric AE "$1" "$2" null: 2>&1; }
+# True once the window shows what kalvex-keys draws after the same keys from a fresh start.
+shows() { capture && [ "$(differing "$WORK/window.png" "$WORK/expected.png")" = "0" ]; }
+expect() {
+  "$KEYS" --screen 480x640 --screenshot "$WORK/expected.png" "$@" >/dev/null
+}
 
+keys 1 + 2 =
+expect 1 + 2 =
+convert "$WORK/expected.png" -crop "$AREA" +repage "$WORK/expected-display.png"
 same_display() {
-  import -window "$WINDOW" "$WORK/window.png" 2>/dev/null || return 1
+  capture || return 1
   convert "$WORK/window.png" -crop "$AREA" +repage "$WORK/window-display.png"
-  [ "$(compare -metric AE "$WORK/window-display.png" "$WORK/expected-display.png" null: 2>&1)" = "0" ]
+  [ "$(differing "$WORK/window-display.png" "$WORK/expected-display.png")" = "0" ]
 }
 poll same_display || fail "the window's display differs from kalvex-keys' after 1 + 2 = (see $WORK)"
 # The released keys are drawn back as well: the whole window matches too.
-[ "$(compare -metric AE "$WORK/window.png" "$WORK/expected.png" null: 2>&1)" = "0" ] ||
+[ "$(differing "$WORK/window.png" "$WORK/expected.png")" = "0" ] ||
   fail "the window differs from kalvex-keys' picture outside the display"
 
 # A second start finds the first and gives way without touching the state file.
@@ -96,7 +114,29 @@ status=0
 after=$(stat -c '%Y.%y %s' "$STATE_FILE"; md5sum <"$STATE_FILE")
 [ "$before" = "$after" ] || fail "a second start touched the state file"
 
-click 44 550
+# The rate search runs on the worker thread, whose result reaches the window as a redraw.
+SEQUENCE=(1 + 2 = CLR 10 N 100 +/- PV 200 FV I/YR)
+keys "${SEQUENCE[@]:4}"
+expect "${SEQUENCE[@]}"
+poll shows || fail "the searched I/YR did not reach the window as kalvex-keys draws it"
+
+# CLEAR ALL shows the payment reminder until the one-second timer ends it.
+SEQUENCE+=(SHIFT CLR)
+keys SHIFT CLR
+expect "${SEQUENCE[@]}" tick
+poll shows || fail "the timed message did not end as kalvex-keys' tick ends it"
+
+# Ctrl+R turns the window to landscape and back; each turn ends the calculation.
+size_is() { [ "$(xdotool getwindowgeometry "$WINDOW" | grep -o '[0-9]*x[0-9]*$')" = "$1" ]; }
+keys 5
+xdotool key --window "$WINDOW" ctrl+r
+poll size_is 640x428 || fail "Ctrl+R did not turn the window to landscape"
+xdotool key --window "$WINDOW" ctrl+r
+poll size_is 480x588 || fail "Ctrl+R did not turn the window back to portrait"
+expect "${SEQUENCE[@]}" tick CLR
+poll shows || fail "turning the window did not clear the calculation"
+
+keys OFF
 status=0
 wait "$APP_PID" || status=$?
 APP_PID=""

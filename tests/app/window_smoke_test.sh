@@ -61,6 +61,15 @@ XVFB_PID=$!
 poll test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 export DISPLAY=":$(head -1 "$WORK/display")"
 
+# F1 goes to the desktop's browser; this one only notes the page it was given. No other
+# viewer a machine has installed may get the page first.
+mkdir -p "$WORK/data"
+: >"$WORK/mailcap"
+export XDG_DATA_HOME="$WORK/data" XDG_DATA_DIRS="$WORK/data" MAILCAPS="$WORK/mailcap"
+printf '#!/bin/sh\necho "$@" >"%s/help-request"\n' "$WORK" >"$WORK/browser"
+chmod +x "$WORK/browser"
+export BROWSER="$WORK/browser"
+
 "$KALVEX" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE$' | head -1) || fail "no window appeared"
@@ -135,6 +144,10 @@ xdotool key --window "$WINDOW" ctrl+r
 poll size_is 480x588 || fail "Ctrl+R did not turn the window back to portrait"
 expect "${SEQUENCE[@]}" tick CLR
 poll shows || fail "turning the window did not clear the calculation"
+
+xdotool key --window "$WINDOW" F1
+help_requested() { grep -q "^file://.*/kalvex-se\.html#Main_Contents$" "$WORK/help-request" 2>/dev/null; }
+poll help_requested || fail "F1 did not open the help page at its main contents"
 
 keys OFF
 status=0

@@ -41,7 +41,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       if (!ParseScreenSize(value, options.ScreenWidth, options.ScreenHeight) ||
           !DetectScreenType(probe, options.ScreenWidth, options.ScreenHeight)) {
         error = "unsupported screen '" + value + "' (use 240x320, 320x240, 240x240, 480x640, 640x480 or 480x480)";
-        return StartAction::BadArgument;
+        return StartAction::BadScreen;
       }
       continue;
     }

@@ -9,6 +9,7 @@ enum class StartAction {
   ShowUsage,    // --help
   ShowVersion,  // --version
   BadArgument,  // a one-line reason is in the error text; exit status 2
+  BadScreen,    // --screen names a screen without skins: a bad argument the user is shown
 };
 
 struct AppOptions {

@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
     case StartAction::BadArgument:
       std::fprintf(stderr, "kalvex: %s\n", error.c_str());
       return 2;
+    case StartAction::BadScreen:
+      // Started from a desktop menu nobody reads standard error, so a box says it too.
+      ReportFailure(kWindowTitle, error);
+      return 2;
     case StartAction::Run:
       break;
   }

@@ -21,10 +21,10 @@ TEST(CommandLine, ScreensHelpVersionAndBadArguments) {
       {{"--screen", "480X480"}, StartAction::Run, 480, 480},
       {{"--help"}, StartAction::ShowUsage, 0, 0},
       {{"--version"}, StartAction::ShowVersion, 0, 0},
-      {{"--screen", "100x100"}, StartAction::BadArgument, 0, 0},
-      {{"--screen", "480x641"}, StartAction::BadArgument, 0, 0},
-      {{"--screen", "480x640x2"}, StartAction::BadArgument, 0, 0},
-      {{"--screen", "-480x640"}, StartAction::BadArgument, 0, 0},
+      {{"--screen", "100x100"}, StartAction::BadScreen, 0, 0},
+      {{"--screen", "480x641"}, StartAction::BadScreen, 0, 0},
+      {{"--screen", "480x640x2"}, StartAction::BadScreen, 0, 0},
+      {{"--screen", "-480x640"}, StartAction::BadScreen, 0, 0},
       {{"--screen"}, StartAction::BadArgument, 0, 0},
       {{"--bogus"}, StartAction::BadArgument, 0, 0},
       {{"calculate"}, StartAction::BadArgument, 0, 0},
@@ -40,7 +40,7 @@ TEST(CommandLine, ScreensHelpVersionAndBadArguments) {
       EXPECT_EQ(options.ScreenWidth, c.Width) << joined;
       EXPECT_EQ(options.ScreenHeight, c.Height) << joined;
     }
-    if (action == StartAction::BadArgument) {
+    if (action == StartAction::BadArgument || action == StartAction::BadScreen) {
       EXPECT_FALSE(error.empty()) << joined;
       EXPECT_EQ(error.find('\n'), std::string::npos) << joined;
     }

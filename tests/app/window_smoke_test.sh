@@ -61,6 +61,25 @@ XVFB_PID=$!
 poll test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 export DISPLAY=":$(head -1 "$WORK/display")"
 
+# An unsupported screen is also said in a message box, which OK closes.
+status=0
+"$KALVEX" --screen 100x100 2>"$WORK/err" &
+BOX_PID=$!
+box_shown() {
+  BOX=$(xwininfo -root -tree | grep -o '0x[0-9a-f]* "Kalvex SE"' | head -1 | cut -d' ' -f1)
+  [ -n "$BOX" ]
+}
+poll box_shown || fail "an unsupported screen showed no message box"
+box_closed() {
+  xdotool windowfocus "$BOX" key Return 2>/dev/null || true
+  ! kill -0 "$BOX_PID" 2>/dev/null
+}
+poll box_closed || fail "the message box did not close on Return"
+wait "$BOX_PID" || status=$?
+[ "$status" -eq 2 ] || fail "an unsupported screen under a display exits with $status, not 2"
+grep -q "unsupported screen" "$WORK/err" || fail "an unsupported screen is not named on standard error"
+[ ! -e "$STATE_FILE" ] || fail "an unsupported screen wrote the state file"
+
 # F1 goes to the desktop's browser; this one only notes the page it was given. No other
 # viewer a machine has installed may get the page first.
 mkdir -p "$WORK/data"

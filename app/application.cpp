@@ -153,6 +153,7 @@ int InitInstance(Application& app, const AppOptions& options) {
 
   ResetTransientState(app.State);
   app.StatePath = DefaultStatePath();
+  if (app.StatePath.empty()) std::fprintf(stderr, "kalvex: no state folder: nothing will be remembered\n");
   RestoreStateAtStart(app.State, app.StatePath);
   InstallCleanup(screen.ScreenType);
   return 0;

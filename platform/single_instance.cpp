@@ -122,7 +122,7 @@ void InstanceListenerRelease::operator()(InstanceListener* l) const {
 std::string InstanceFolder(const std::string& fallback) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (PrivateFolderOfMine(runtime)) return runtime;
-  return fallback;
+  return PrivateFolderOfMine(fallback.c_str()) ? fallback : std::string();
 }
 
 InstanceClaim ClaimSingleInstance(const std::string& folder, std::function<void()> onRaise, InstanceHandle& handle,

@@ -19,7 +19,8 @@ enum class InstanceClaim {
 };
 
 // The folder for the lock and the socket: $XDG_RUNTIME_DIR when it is an absolute path to
-// a folder of this user that nobody else may enter, else `fallback` (the state folder).
+// a folder of this user that nobody else may enter, else `fallback` (the state folder) on
+// the same terms; empty when neither is private.
 std::string InstanceFolder(const std::string& fallback);
 
 // Called first thing at start-up. First: `handle` holds the lock and a listening socket,

@@ -12,7 +12,7 @@ namespace {
 class SingleInstance : public PrivateFolders {};
 
 TEST_F(SingleInstance, TheSecondClaimKnocksOnTheFirst) {
-  const std::string folder = InstanceFolder("/nonexistent");
+  const std::string folder = InstanceFolder("/tmp");
   ASSERT_EQ(folder, (Root / "run").string());
   // A socket file left by a calculator that is gone does not stand in the way.
   std::ofstream(Root / "run" / "kalvex-se.socket") << "stale";
@@ -35,12 +35,16 @@ TEST_F(SingleInstance, TheSecondClaimKnocksOnTheFirst) {
   EXPECT_EQ(ClaimSingleInstance(folder, [] {}, third, error), InstanceClaim::First);
 }
 
-// A runtime folder others may enter is not used for the lock.
-TEST_F(SingleInstance, AnOpenRuntimeFolderIsPassedOver) {
+// A folder others may enter is not used for the lock.
+TEST_F(SingleInstance, OnlyAPrivateFolderHoldsTheLock) {
+  const std::string fallback = (Root / "state").string();
+  std::filesystem::permissions(Root / "state", std::filesystem::perms::owner_all);
   std::filesystem::permissions(Root / "run", std::filesystem::perms::all);
-  EXPECT_EQ(InstanceFolder("/fallback"), "/fallback");
+  EXPECT_EQ(InstanceFolder(fallback), fallback);
   unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(InstanceFolder("/fallback"), "/fallback");
+  EXPECT_EQ(InstanceFolder(fallback), fallback);
+  EXPECT_EQ(InstanceFolder("/tmp"), "");
+  EXPECT_EQ(InstanceFolder("relative"), "");
 }
 
 }  // namespace

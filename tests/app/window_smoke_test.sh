@@ -174,4 +174,15 @@ wait "$APP_PID" || status=$?
 APP_PID=""
 [ "$status" -eq 0 ] || fail "OFF ended the calculator with status $status: $(cat "$WORK/app.log")"
 [ "$(stat -c %s "$STATE_FILE")" -eq 680 ] || fail "the state file is not 680 bytes after OFF"
+
+# The next start holds the lock again; a width the calculator has no layout for closes it.
+"$KALVEX" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE$' | head -1) || fail "no window after OFF"
+xdotool windowsize "$WINDOW" 300 588
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
+[ "$status" -eq 0 ] || fail "a foreign width ended the calculator with status $status: $(cat "$WORK/app.log")"
+[ "$(stat -c %s "$STATE_FILE")" -eq 680 ] || fail "the state file is not 680 bytes after a foreign width"
 echo "window smoke test passed"

@@ -26,7 +26,7 @@ bench: deps
 asan-test: deps
 	@cmake --preset asan > /dev/null
 	@cmake --build --preset asan
-	@ctest --preset asan -j2
+	@ctest --preset asan -j2 -LE soak
 
 tsan-test: deps
 	@cmake --preset tsan > /dev/null

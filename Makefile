@@ -27,6 +27,7 @@ asan-test: deps
 	@cmake --preset asan > /dev/null
 	@cmake --build --preset asan
 	@ctest --preset asan -j2 -LE soak
+	@KALVEX_SOAK_KEYS=50000 ctest --preset asan -L soak
 
 tsan-test: deps
 	@cmake --preset tsan > /dev/null

@@ -1,6 +1,8 @@
 #!/bin/bash
 # The real window under a private Xvfb: keys clicked with X events must show what the key
-# driver draws, a second start must give way, and OFF must close with the state saved.
+# driver draws (also after a worker search, the timed message and turning the window), a
+# second start must give way, F1 must ask for the help page, and OFF must close with the
+# state saved. Failures that happen before any window are checked first.
 # Usage: window_smoke_test.sh build/kalvex build/kalvex-keys
 set -euo pipefail
 
@@ -11,9 +13,14 @@ XVFB_PID=""
 APP_PID=""
 
 cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
+  local status=$?
+  if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$WORK"
+  else
+    echo "pictures and logs kept in $WORK" >&2
+  fi
 }
 trap cleanup EXIT
 
@@ -40,8 +47,10 @@ STATE_FILE="$WORK/state/kalvex-se/kalv200se"
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # ---- The command line, before any display exists. ----
-"$KALVEX" --help | grep -q -- "--screen WxH" || fail "--help does not describe --screen"
-"$KALVEX" --version | grep -q "Kalvex SE" || fail "--version does not name the program"
+usage=$("$KALVEX" --help) || fail "--help fails"
+[[ "$usage" == *"--screen WxH"* ]] || fail "--help does not describe --screen"
+version=$("$KALVEX" --version) || fail "--version fails"
+[[ "$version" == *"Kalvex SE"* ]] || fail "--version does not name the program"
 for bad in "--bogus" "--screen 100x100" "--screen" "extra"; do
   status=0
   # shellcheck disable=SC2086
@@ -49,8 +58,9 @@ for bad in "--bogus" "--screen 100x100" "--screen" "extra"; do
   [ "$status" -eq 2 ] || fail "'kalvex $bad' exits with $status, not 2"
   [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "'kalvex $bad' does not say why in one line"
 done
+# X is the display this machine lacks; a console graphics device must not stand in for it.
 status=0
-"$KALVEX" 2>"$WORK/err" || status=$?
+SDL_VIDEODRIVER=x11 "$KALVEX" 2>"$WORK/err" || status=$?
 [ "$status" -eq 1 ] || fail "without a display kalvex exits with $status, not 1"
 grep -q "no display" "$WORK/err" || fail "without a display kalvex does not say so"
 [ ! -e "$STATE_FILE" ] || fail "a start that could not run wrote the state file"
@@ -59,7 +69,8 @@ grep -q "no display" "$WORK/err" || fail "without a display kalvex does not say 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB_PID=$!
 poll test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(head -1 "$WORK/display")"
+DISPLAY=":$(head -1 "$WORK/display")"
+export DISPLAY
 
 # An unsupported screen is also said in a message box, which OK closes.
 status=0
@@ -103,9 +114,13 @@ declare -A CAP=(
 )
 # Clicks each key at its centre with real X events; a number is keyed digit by digit.
 keys() {
-  local token key
+  local token left top width height digits
   for token in "$@"; do
-    if [[ "$token" =~ ^[0-9]{2,}$ ]]; then keys $(echo "$token" | grep -o .); continue; fi
+    if [[ "$token" =~ ^[0-9]{2,}$ ]]; then
+      mapfile -t digits < <(grep -o . <<<"$token")
+      keys "${digits[@]}"
+      continue
+    fi
     read -r left top width height <<<"${CAP[$token]}"
     xdotool mousemove --window "$WINDOW" $((left * 2 + width)) $((top * 2 + height)) click 1
   done
@@ -129,7 +144,7 @@ same_display() {
   convert "$WORK/window.png" -crop "$AREA" +repage "$WORK/window-display.png"
   [ "$(differing "$WORK/window-display.png" "$WORK/expected-display.png")" = "0" ]
 }
-poll same_display || fail "the window's display differs from kalvex-keys' after 1 + 2 = (see $WORK)"
+poll same_display || fail "the window's display differs from kalvex-keys' after 1 + 2 ="
 # The released keys are drawn back as well: the whole window matches too.
 [ "$(differing "$WORK/window.png" "$WORK/expected.png")" = "0" ] ||
   fail "the window differs from kalvex-keys' picture outside the display"
@@ -143,7 +158,7 @@ after=$(stat -c '%Y.%y %s' "$STATE_FILE"; md5sum <"$STATE_FILE")
 [ "$before" = "$after" ] || fail "a second start touched the state file"
 
 # The rate search runs on the worker thread, whose result reaches the window as a redraw.
-SEQUENCE=(1 + 2 = CLR 10 N 100 +/- PV 200 FV I/YR)
+SEQUENCE=(1 + 2 "=" CLR 10 N 100 +/- PV 200 FV I/YR)
 keys "${SEQUENCE[@]:4}"
 expect "${SEQUENCE[@]}"
 poll shows || fail "the searched I/YR did not reach the window as kalvex-keys draws it"

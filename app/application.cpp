@@ -1,6 +1,4 @@
-// Start-up, the event handlers and shut-down of the desktop calculator. Handlers run on
-// the UI thread; the worker only posts Redraw events, and every read or write of the
-// calculator here happens under State.Lock.
+// Start-up, the event handlers and shut-down of the desktop calculator.
 #include "app/application.h"
 
 #include <cctype>
@@ -17,6 +15,9 @@
 #include "engine/key_table.h"
 #include "engine/worker.h"
 #include "platform/file_system.h"
+
+// Handlers run on the UI thread, the only one that draws; the worker asks for a Redraw
+// event instead. Every read or write of the calculator here happens under State.Lock.
 
 namespace {
 

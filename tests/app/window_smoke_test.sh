@@ -1,8 +1,9 @@
 #!/bin/bash
-# The real window under a private Xvfb: keys clicked with X events must show what the key
-# driver draws (also after a worker search, the timed message and turning the window), a
-# second start must give way, F1 must ask for the help page, and OFF must close with the
-# state saved. Failures that happen before any window are checked first.
+# The real window under a private Xvfb, driven with X events and compared pixel for pixel
+# with what kalvex-keys draws for the same keys.
+#
+# Also: failures before any window, the unsupported-screen message box, a worker search,
+# the timed message, Ctrl+R, F1, a second start, OFF, and a width without a layout.
 # Usage: window_smoke_test.sh build/kalvex build/kalvex-keys
 set -euo pipefail
 

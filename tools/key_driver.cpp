@@ -227,22 +227,9 @@ bool KeyDriver::Start(std::string& error) {
   return true;
 }
 
-void KeyDriver::Touch(int key) {
-  KeyHit hit{.Hit = true, .Row = key / 6, .Column = key % 6,
-             .Orientation = view_->Resources.Screen.Orientation};
-  view_->Touched = hit;
-  DrawKeyPressed(*view_, hit);
-  TouchKey(state_, hit.Row, hit.Column);
-  Draw();
-}
+void KeyDriver::Touch(int key) { TouchKeyIndex(*view_, key); }
 
-void KeyDriver::Lift() {
-  if (view_->Touched.Hit) {
-    DrawKeyReleased(*view_, view_->Touched);
-    LiftKey(state_);
-  }
-  Draw();
-}
+void KeyDriver::Lift() { HandleLift(*view_); }
 
 void KeyDriver::Draw() {
   std::lock_guard<std::mutex> lock(state_.Lock);

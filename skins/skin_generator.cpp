@@ -473,6 +473,52 @@ bool WriteLibrary(const std::filesystem::path& root, const Library& library) {
 
 }  // namespace
 
+// The application icon: the calculator in miniature, a graphite body with the cream
+// display and a keypad of light keys, one of them the orange SHIFT.
+bool WriteIcon(const std::filesystem::path& folder, int size) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(surface);
+  const double u = size / 48.0;  // the 48-pixel icon's unit
+  const double bodyX = 7 * u, bodyY = 2 * u, bodyW = 34 * u, bodyH = 44 * u;
+  cairo_pattern_t* body = cairo_pattern_create_linear(0, bodyY, 0, bodyY + bodyH);
+  cairo_pattern_add_color_stop_rgb(body, 0, kCaseTop.R, kCaseTop.G, kCaseTop.B);
+  cairo_pattern_add_color_stop_rgb(body, 1, kCaseBottom.R, kCaseBottom.G, kCaseBottom.B);
+  RoundedRect(cr, bodyX, bodyY, bodyW, bodyH, 4 * u);
+  cairo_set_source(cr, body);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(body);
+  cairo_set_line_width(cr, std::max(1.0, 0.8 * u));
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
+  cairo_stroke(cr);
+  RoundedRect(cr, bodyX + 3 * u, bodyY + 3 * u, bodyW - 6 * u, 10 * u, 1.5 * u);
+  SetColour(cr, kBezel);
+  cairo_fill(cr);
+  RoundedRect(cr, bodyX + 4 * u, bodyY + 4 * u, bodyW - 8 * u, 8 * u, 1 * u);
+  SetColour(cr, kDisplayBackground);
+  cairo_fill(cr);
+  if (size >= 64) {
+    const TextStyle digits{.Family = "DejaVu Sans", .PixelSize = 6.5 * u, .Bold = false};
+    DrawCentred(cr, "12.00", digits, bodyX + bodyW / 2, bodyY + 8 * u, bodyW - 12 * u, {0.1, 0.1, 0.1});
+  }
+  const double keyW = 6.5 * u, keyH = 5 * u, gapX = 1.5 * u, gapY = 2 * u;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      const double x = bodyX + 3 * u + column * (keyW + gapX);
+      const double y = bodyY + 17 * u + row * (keyH + gapY);
+      const CapColours colours = ColoursOf(row == 3 && column == 0 ? CapStyle::Shift
+                                           : column == 3          ? CapStyle::Operator
+                                                                  : CapStyle::Digit);
+      RoundedRect(cr, x, y, keyW, keyH, 1.2 * u);
+      SetColour(cr, colours.Top);
+      cairo_fill(cr);
+    }
+  }
+  cairo_destroy(cr);
+  bool ok = WritePng(surface, folder / (std::to_string(size) + ".png"));
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
@@ -483,5 +529,8 @@ int main(int argc, char** argv) {
   FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>("/usr/share/wine/fonts"));
   bool ok = true;
   for (const Library& library : Libraries) ok &= WriteLibrary(argv[1], library);
+  const std::filesystem::path icons = std::filesystem::path(argv[1]) / "icons";
+  std::filesystem::create_directories(icons);
+  for (int size : {48, 256}) ok &= WriteIcon(icons, size);
   return ok ? 0 : 1;
 }

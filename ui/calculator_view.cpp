@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/key_table.h"
+#include "engine/result.h"
 
 namespace {
 
@@ -149,21 +150,79 @@ void PaintWindow(CalculatorView& view) {
   view.Resources.Invalidated = false;
 }
 
-void HandleTouch(CalculatorView& view, int x, int y) {
-  view.Touched = HitTest(view, x, y);
-  if (!view.Touched.Hit || view.State == nullptr) return;
-  DrawKeyPressed(view, view.Touched);
-  TouchKey(*view.State, view.Touched.Row, view.Touched.Column);
+namespace {
+
+// The touch half of a tap once the key is known: pressed picture, touch action, display.
+void TouchHit(CalculatorView& view, const KeyHit& hit) {
+  view.Touched = hit;
+  if (!hit.Hit || view.State == nullptr) return;
+  // The landscape keypad has no 000 and 00 keys; typed from the keyboard they act unseen.
+  const int key = hit.Row * kKeyColumns + hit.Column;
+  const bool drawn = !(hit.Orientation == OrientationLandscape && (key == Key000 || key == Key00));
+  if (drawn) DrawKeyPressed(view, hit);
+  TouchKey(*view.State, hit.Row, hit.Column);
   std::lock_guard<std::mutex> lock(view.State->Lock);
   DrawDisplay(view);
 }
 
+bool ShiftPending(const CalcState& s) {
+  const int p = s.Mode.PrefixState;
+  return p == PrefixShift || p == PrefixRecallShift || p == PrefixFinancialShift || p == PrefixStoreShift;
+}
+
+}  // namespace
+
+void HandleTouch(CalculatorView& view, int x, int y) { TouchHit(view, HitTest(view, x, y)); }
+
 void HandleLift(CalculatorView& view) {
   if (!view.Touched.Hit || view.State == nullptr) return;
-  DrawKeyReleased(view, view.Touched);
+  const int key = view.Touched.Row * kKeyColumns + view.Touched.Column;
+  if (!(view.Touched.Orientation == OrientationLandscape && (key == Key000 || key == Key00))) {
+    DrawKeyReleased(view, view.Touched);
+  }
   LiftKey(*view.State);
   std::lock_guard<std::mutex> lock(view.State->Lock);
   DrawDisplay(view);
+}
+
+void TouchKeyIndex(CalculatorView& view, int keyIndex) {
+  if (keyIndex < 0 || keyIndex >= kKeyCount) return;
+  KeyHit hit{.Hit = true, .Row = keyIndex / kKeyColumns, .Column = keyIndex % kKeyColumns,
+             .Orientation = view.Resources.Screen.Orientation};
+  TouchHit(view, hit);
+}
+
+void KeyboardDown(CalculatorView& view, const KeyChord& chord) {
+  if (view.State == nullptr) return;
+  bool shiftFirst;
+  {
+    std::lock_guard<std::mutex> lock(view.State->Lock);
+    shiftFirst = chord.Shifted && !ShiftPending(*view.State);
+  }
+  if (shiftFirst) {
+    TouchKeyIndex(view, KeyShift);
+    HandleLift(view);
+  }
+  TouchKeyIndex(view, chord.Key);
+}
+
+bool PasteNumber(CalculatorView& view, std::string_view text) {
+  if (view.State == nullptr) return false;
+  std::optional<std::vector<KeyChord>> keys = KeysForPastedNumber(text);
+  if (!keys) {
+    {
+      std::lock_guard<std::mutex> lock(view.State->Lock);
+      ShowError(*view.State, MsgInvalidInput);
+    }
+    std::lock_guard<std::mutex> lock(view.State->Lock);
+    DrawDisplay(view);
+    return false;
+  }
+  for (const KeyChord& chord : *keys) {
+    KeyboardDown(view, chord);
+    HandleLift(view);
+  }
+  return true;
 }
 
 KeyHit HitTest(const CalculatorView& view, int x, int y) { return HitTestKey(view.Resources.Screen, x, y); }

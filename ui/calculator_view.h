@@ -23,6 +23,7 @@
 #include "platform/drawing.h"
 #include "ui/display_render.h"
 #include "ui/hit_test.h"
+#include "ui/keyboard.h"
 
 struct CalculatorView {
   DrawingResources Resources;     // layout, fonts and skin image of the current orientation
@@ -71,6 +72,18 @@ void HandleTouch(CalculatorView& view, int x, int y);
 // The lift after a touch: shows the touched key released, runs its function (or ends a
 // timed message) and redraws the display. Does nothing after a touch that missed.
 void HandleLift(CalculatorView& view);
+
+// A touch of a key named by its KeyIndex, as if tapped: shows it pressed where the layout
+// has it, runs its touch action and redraws the display. Lifted with HandleLift.
+void TouchKeyIndex(CalculatorView& view, int keyIndex);
+
+// A key of the keyboard went down: a touch of the keypad key it stands for, after a tap
+// of SHIFT for a shifted function (unless a SHIFT is already pending). Lifted with
+// HandleLift when the keyboard key goes up.
+void KeyboardDown(CalculatorView& view, const KeyChord& chord);
+// Types a pasted number as keys. False, with "invalid input" shown and nothing else
+// changed, when the text is not a plain number.
+bool PasteNumber(CalculatorView& view, std::string_view text);
 
 // The key under a tap, and its pressed and released pictures on the target.
 KeyHit HitTest(const CalculatorView& view, int x, int y);

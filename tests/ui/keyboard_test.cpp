@@ -1,0 +1,163 @@
+// The keyboard and the clipboard: typed keys act exactly as taps, copied values read back,
+// pasted numbers are keyed and anything else is refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "engine/key_table.h"
+#include "tools/key_driver.h"
+#include "ui/calculator_view.h"
+#include "ui/keyboard.h"
+
+namespace {
+
+struct Keyboard {
+  KeyDriver Driver;
+  Keyboard() {
+    std::string error;
+    EXPECT_TRUE(Driver.Start(error)) << error;
+  }
+  // Characters typed one after another, each a key down and a key up.
+  void Type(const std::u32string& text) {
+    for (char32_t c : text) {
+      std::optional<KeyChord> chord = ChordForCharacter(c);
+      ASSERT_TRUE(chord) << static_cast<int>(c);
+      KeyboardDown(Driver.View(), *chord);
+      HandleLift(Driver.View());
+    }
+  }
+  void Press(NamedKey key) {
+    KeyboardDown(Driver.View(), *ChordForNamedKey(key));
+    HandleLift(Driver.View());
+  }
+  std::string Line() { return Driver.Report().Line; }
+};
+
+TEST(Keyboard, TypedKeysActAsTaps) {
+  const struct {
+    std::u32string Typed;
+    const char* Line;
+  } cases[] = {
+      {U"2+3*4=", "20.00"},
+      {U"2+(3*4)=", "14.00"},
+      {U"2^10=", "1,024.00"},
+      {U"200+10%=", "220.00"},
+      {U"1234,5", "1,234.5"},
+      {U"5_", "−5"},
+      {U"1000v", "pv=1,000.00"},
+      {U"360n6i100000v0fp", "pmt=−599.55"},
+      {U"100m", "mem=100.00"},
+      {U"7q", "700"},
+      {U"7w", "7,000"},
+      {U"3s4st4", "2.00"},
+  };
+  for (const auto& c : cases) {
+    Keyboard k;
+    k.Type(c.Typed);
+    EXPECT_EQ(k.Line(), c.Line);
+  }
+}
+
+TEST(Keyboard, NamedKeys) {
+  Keyboard k;
+  k.Type(U"12");
+  k.Press(NamedKey::Backspace);
+  EXPECT_EQ(k.Line(), "1");
+  k.Type(U"+2");
+  k.Press(NamedKey::Enter);
+  EXPECT_EQ(k.Line(), "3.00");
+  k.Press(NamedKey::Space);
+  k.Type(U"/");
+  EXPECT_EQ(k.Line(), "0.33");  // SHIFT ÷ is 1/x
+  k.Press(NamedKey::Escape);
+  EXPECT_EQ(k.Line(), "0.00");
+  k.Type(U"3");
+  k.Press(NamedKey::Tab);
+  EXPECT_EQ(k.Driver.Report().Annunciators, "[INPUT]");
+  k.Type(U"4");
+  k.Press(NamedKey::F9);
+  EXPECT_EQ(k.Line(), "−4");
+}
+
+// A shifted key typed while SHIFT is pending must not cancel it with a second SHIFT.
+TEST(Keyboard, ShiftedCharacterKeepsAPendingShift) {
+  Keyboard k;
+  k.Type(U"2");
+  k.Press(NamedKey::Space);
+  k.Type(U"^");
+  EXPECT_EQ(k.Driver.Report().Annunciators, "[]");
+  k.Type(U"3=");
+  EXPECT_EQ(k.Line(), "8.00");
+}
+
+TEST(Clipboard, CopiedValuesReadBackExactly) {
+  const char* keys[] = {"2 / 3 =", "1 SHIFT +/- 300 +/- =", "0.1 =", "123456789012 =", "4 SHIFT +/- - 12 =",
+                        "1234.5", "CLR"};
+  for (const char* k : keys) {
+    KeyDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.Start(error));
+    std::vector<KeyToken> tokens;
+    ASSERT_TRUE(ParseTokens(k, tokens, error));
+    for (const KeyToken& t : tokens) driver.Run(t);
+    std::string text;
+    double value;
+    {
+      std::lock_guard<std::mutex> lock(driver.State().Lock);
+      text = ClipboardText(driver.State());
+      value = driver.State().Mode.EntryStatus == EntryKeying ? 1234.5 : driver.State().XValue;
+    }
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << k << " copied as " << text;
+    EXPECT_EQ(text.find_first_of(",\u2212 "), std::string::npos) << text;
+  }
+  KeyDriver driver;
+  std::string error;
+  ASSERT_TRUE(driver.Start(error));
+  std::vector<KeyToken> tokens;
+  ParseTokens("1 SHIFT +/- 300 +/- =", tokens, error);
+  for (const KeyToken& t : tokens) driver.Run(t);
+  EXPECT_EQ(ClipboardText(driver.State()), "-1E+300");
+}
+
+TEST(Clipboard, PastedNumbersAreKeyed) {
+  const struct {
+    const char* Pasted;
+    const char* Line;
+  } cases[] = {
+      {"1234.5", "1,234.5"},
+      {"-42", "−42"},
+      {" 7\n", "7"},
+      {"1.5e3", "1.5E3"},
+      {"-2E-5", "−2E−5"},
+      {"\u22123", "−3"},
+  };
+  for (const auto& c : cases) {
+    Keyboard k;
+    EXPECT_TRUE(PasteNumber(k.Driver.View(), c.Pasted)) << c.Pasted;
+    EXPECT_EQ(k.Line(), c.Line) << c.Pasted;
+  }
+  Keyboard k;
+  ASSERT_TRUE(PasteNumber(k.Driver.View(), "2"));
+  k.Type(U"+");
+  ASSERT_TRUE(PasteNumber(k.Driver.View(), "3"));
+  k.Press(NamedKey::Enter);
+  EXPECT_EQ(k.Line(), "5.00");
+}
+
+TEST(Clipboard, AnythingButANumberIsRefused) {
+  for (const char* text : {"", "abc", "1.2.3", "1e", "--1", "12 34", "1,234", "0x10", "inf", "1e5x"}) {
+    Keyboard k;
+    k.Type(U"9+8");
+    EXPECT_FALSE(PasteNumber(k.Driver.View(), text)) << text;
+    EXPECT_EQ(k.Line(), "invalid input") << text;
+    k.Press(NamedKey::Backspace);  // ends the message: the calculation is as it was
+    EXPECT_EQ(k.Line(), "9.00+8.00") << text;
+    k.Press(NamedKey::Enter);
+    EXPECT_EQ(k.Line(), "17.00") << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// The keyboard as a second keypad: which calculator key a typed character or a named key
+// stands for, and the plain number text of the clipboard.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/calc_state.h"
+
+// Keys without a character of their own, as the window reports them.
+enum class NamedKey { Enter, Backspace, Escape, Delete, Tab, Space, Insert, F9 };
+
+// A keypad key reached from the keyboard; Shifted ones are SHIFT followed by the key.
+struct KeyChord {
+  int Key;       // KeyIndex
+  bool Shifted;  // the function printed above the key
+};
+
+// The key a typed character stands for (digits, operators, letters), or nothing.
+std::optional<KeyChord> ChordForCharacter(char32_t c);
+std::optional<KeyChord> ChordForNamedKey(NamedKey key);
+
+// One row of the keyboard table, for the help page, the README and the tests.
+struct KeyboardRow {
+  const char* Keys;    // as a user reads them
+  const char* Action;  // the calculator key or function
+};
+extern const KeyboardRow KeyboardTable[];
+extern const size_t KeyboardTableSize;
+
+// The current value as other programs read a number: full precision, "." as radix, no
+// grouping, "-" for minus, E notation where a plain form would be long.
+std::string ClipboardText(const CalcState& s);
+// The keys that type a pasted number (digits, one point, sign, exponent), or nothing when
+// the text is not a plain number.
+std::optional<std::vector<KeyChord>> KeysForPastedNumber(std::string_view text);

@@ -87,6 +87,21 @@ void HostHoldMantissa(void* context) {
   app.HoldingMantissa = false;
 }
 
+std::optional<NamedKey> CalculatorKeyOf(WindowKey key) {
+  switch (key) {
+    case WindowKey::Enter: return NamedKey::Enter;
+    case WindowKey::Backspace: return NamedKey::Backspace;
+    case WindowKey::Escape: return NamedKey::Escape;
+    case WindowKey::Delete: return NamedKey::Delete;
+    case WindowKey::Tab: return NamedKey::Tab;
+    case WindowKey::Space: return NamedKey::Space;
+    case WindowKey::Insert: return NamedKey::Insert;
+    case WindowKey::F9: return NamedKey::F9;
+    case WindowKey::None: break;
+  }
+  return std::nullopt;
+}
+
 std::string FileUrl(const std::string& path) {
   static const char* const kHex = "0123456789ABCDEF";
   std::string url = "file://";
@@ -116,6 +131,9 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::CloseButton, .Handler = OnCloseButton},
     {.Kind = WindowEventKind::Redraw, .Handler = OnRedraw},
     {.Kind = WindowEventKind::Raise, .Handler = OnRaise},
+    {.Kind = WindowEventKind::KeyTyped, .Handler = OnKeyTyped},
+    {.Kind = WindowEventKind::Copy, .Handler = OnCopy},
+    {.Kind = WindowEventKind::Paste, .Handler = OnPaste},
 };
 
 int InitInstance(Application& app, const AppOptions& options) {
@@ -299,6 +317,37 @@ void OnRedraw(Application& app, const WindowEvent&) {
 }
 
 void OnRaise(Application&, const WindowEvent&) { RaiseMainWindow(); }
+
+// A typed key is a tap of its keypad key. While the mouse holds a key down the keyboard
+// waits: the coming lift belongs to the key the mouse touched.
+void OnKeyTyped(Application& app, const WindowEvent& event) {
+  if (app.StylusDown) return;
+  std::optional<KeyChord> chord;
+  if (std::optional<NamedKey> named = CalculatorKeyOf(event.Key)) {
+    chord = ChordForNamedKey(*named);
+  } else {
+    chord = ChordForCharacter(event.Character);
+  }
+  if (!chord) return;
+  KeyboardDown(*app.View, *chord);
+  HandleLift(*app.View);
+  ShowChanges(app);
+}
+
+void OnCopy(Application& app, const WindowEvent&) {
+  std::string text;
+  {
+    StateGuard guard(app);
+    text = ClipboardText(app.State);
+  }
+  WriteClipboard(text);
+}
+
+void OnPaste(Application& app, const WindowEvent&) {
+  if (app.StylusDown) return;
+  PasteNumber(*app.View, ReadClipboard());
+  ShowChanges(app);
+}
 
 void CloseApplication(Application&) {
   StopWindowTimer(kMessageTimerId);

@@ -65,6 +65,9 @@ void OnRotate(Application& app, const WindowEvent& event);
 void OnCloseButton(Application& app, const WindowEvent& event);
 void OnRedraw(Application& app, const WindowEvent& event);
 void OnRaise(Application& app, const WindowEvent& event);
+void OnKeyTyped(Application& app, const WindowEvent& event);
+void OnCopy(Application& app, const WindowEvent& event);
+void OnPaste(Application& app, const WindowEvent& event);
 
 // The OFF key, the calculator reset with X ≠ 10, an unsupported width and the close
 // button: stops the message timer and has the window destroyed on the next turn.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 
@@ -54,6 +55,45 @@ Uint32 TimerFired(Uint32, void* param) {
   return 0;
 }
 
+// Typed text can bring several characters at once; the UI thread takes them one by one.
+std::deque<char32_t> TypedAhead;
+
+void QueueTypedText(const char* text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0) {
+    char32_t c = *p;
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (more > 0) c &= 0x3F >> more;
+    ++p;
+    for (; more > 0 && (*p & 0xC0) == 0x80; --more, ++p) c = (c << 6) | (*p & 0x3F);
+    if (more == 0) TypedAhead.push_back(c);
+  }
+}
+
+WindowKey NamedKeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return WindowKey::Enter;
+    case SDLK_BACKSPACE:
+      return WindowKey::Backspace;
+    case SDLK_ESCAPE:
+      return WindowKey::Escape;
+    case SDLK_DELETE:
+      return WindowKey::Delete;
+    case SDLK_TAB:
+      return WindowKey::Tab;
+    case SDLK_SPACE:
+      return WindowKey::Space;
+    case SDLK_INSERT:
+      return WindowKey::Insert;
+    case SDLK_F9:
+      return WindowKey::F9;
+    default:
+      return WindowKey::None;
+  }
+}
+
 bool IsCurrentTimer(int id, intptr_t generation) {
   std::lock_guard<std::mutex> lock(TimerLock);
   auto it = Timers.find(id);
@@ -86,13 +126,23 @@ WindowEvent Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT) out.Kind = WindowEventKind::StylusUp;
       break;
-    case SDL_KEYDOWN:
-      if (e.key.repeat != 0) break;
-      if (e.key.keysym.sym == SDLK_F1) {
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      const bool control = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      if (key == SDLK_F1 && e.key.repeat == 0) {
         out.Kind = WindowEventKind::Help;
-      } else if (e.key.keysym.sym == SDLK_r && (e.key.keysym.mod & KMOD_CTRL) != 0) {
-        out.Kind = WindowEventKind::Rotate;
+      } else if (control && e.key.repeat == 0) {
+        if (key == SDLK_r) out.Kind = WindowEventKind::Rotate;
+        if (key == SDLK_c) out.Kind = WindowEventKind::Copy;
+        if (key == SDLK_v) out.Kind = WindowEventKind::Paste;
+      } else if (!control && NamedKeyOf(key) != WindowKey::None) {
+        out.Kind = WindowEventKind::KeyTyped;
+        out.Key = NamedKeyOf(key);
       }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      QueueTypedText(e.text.text);
       break;
     default:
       if (AppEventType != 0 && e.type == AppEventType) {
@@ -187,10 +237,16 @@ void CloseMainWindow() {
 }
 
 WindowEvent WaitWindowEvent(int timeoutMs) {
-  SDL_Event e;
-  const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
-  if (got == 0) return {};
-  return Translate(e);
+  if (TypedAhead.empty()) {
+    SDL_Event e;
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+    if (got == 0) return {};
+    const WindowEvent out = Translate(e);
+    if (out.Kind != WindowEventKind::None || TypedAhead.empty()) return out;
+  }
+  WindowEvent typed{.Kind = WindowEventKind::KeyTyped, .Character = TypedAhead.front()};
+  TypedAhead.pop_front();
+  return typed;
 }
 
 unsigned long long WindowTicks() { return SDL_GetTicks64(); }
@@ -213,6 +269,16 @@ void StopWindowTimer(int id) {
   if (it == Timers.end()) return;
   if (it->second.Sdl != 0) SDL_RemoveTimer(it->second.Sdl);
   Timers.erase(it);
+}
+
+void WriteClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+std::string ReadClipboard() {
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return {};
+  std::string out = text;
+  SDL_free(text);
+  return out;
 }
 
 void ReportFailure(const std::string& title, const std::string& text) {

@@ -19,7 +19,13 @@ enum class WindowEventKind {
   CloseRequest,  // CloseWindowSoon was called: the window is to be destroyed
   Redraw,        // the worker thread posted a result: draw the display
   Raise,         // another start asked this instance to come to the front
+  KeyTyped,      // a character was typed (Character) or a named key pressed (Key)
+  Copy,          // Ctrl+C
+  Paste,         // Ctrl+V
 };
+
+// Keys without a character of their own that the calculator listens to.
+enum class WindowKey { None, Enter, Backspace, Escape, Delete, Tab, Space, Insert, F9 };
 
 struct WindowEvent {
   WindowEventKind Kind = WindowEventKind::None;
@@ -27,6 +33,8 @@ struct WindowEvent {
   int Y = 0;
   int TimerId = 0;  // Timer
   int Width = 0;    // Size: new client width in pixels
+  char32_t Character = 0;          // KeyTyped: the character, when Key is None
+  WindowKey Key = WindowKey::None;  // KeyTyped: the named key
 };
 
 // Called once by the entry point before anything is shown. False, with a one-line reason,
@@ -62,6 +70,11 @@ void CloseWindowSoon();
 // `id` after periodMs; starting it again restarts it. Safe from any thread.
 void StartWindowTimer(int id, int periodMs);
 void StopWindowTimer(int id);
+
+// Called by the copy and paste handlers: the desktop's clipboard as UTF-8 text; reading
+// gives an empty text when it holds none.
+void WriteClipboard(const std::string& text);
+std::string ReadClipboard();
 
 // Called when the application cannot go on: `text` on standard error after "kalvex: ",
 // and in a message box titled `title` when a display is there to show one.

@@ -196,6 +196,10 @@ bool CreateMainWindow(Application& app) {
   const AreaSize area = SkinArea[wide ? OrientationLandscape : screen.Orientation];
   if (!OpenMainWindow(kWindowTitle, area.Width * s, area.Height * s)) return false;
   app.Running = true;
+  // The icon comes with the skins; a window without one still works.
+  for (const std::string& root : SkinRoots()) {
+    if (SetWindowIcon(root + "/icons/48.png")) break;
+  }
   // The window's first size event builds the layout, as on the handheld.
   OnSize(app, WindowEvent{.Kind = WindowEventKind::Size, .Width = area.Width * s});
   return true;

@@ -3,6 +3,7 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <atomic>
 #include <cstdio>
@@ -208,6 +209,15 @@ bool OpenMainWindow(const std::string& title, int width, int height) {
   MainWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                 SDL_WINDOW_SHOWN);
   return MainWindow != nullptr;
+}
+
+bool SetWindowIcon(const std::string& path) {
+  if (MainWindow == nullptr) return false;
+  SDL_Surface* icon = IMG_Load(path.c_str());
+  if (icon == nullptr) return false;
+  SDL_SetWindowIcon(MainWindow, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 void ResizeMainWindow(int width, int height) {

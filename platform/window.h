@@ -47,6 +47,9 @@ void StopWindowSystem();
 // resizable by dragging, shown at the window manager's default place. False if it could
 // not be made.
 bool OpenMainWindow(const std::string& title, int width, int height);
+// Called once the window exists: the PNG at `path`, transparency kept, becomes the
+// window's icon. False if it could not be read.
+bool SetWindowIcon(const std::string& path);
 // Called by the rotate command: asks for a new client area; the Size event follows.
 void ResizeMainWindow(int width, int height);
 // Called after drawing: shows `picture` in the window, top-left aligned.

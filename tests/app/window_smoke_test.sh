@@ -3,7 +3,8 @@
 # with what kalvex-keys draws for the same keys.
 #
 # Also: failures before any window, the unsupported-screen message box, a worker search,
-# the timed message, Ctrl+R, F1, a second start, OFF, and a width without a layout.
+# the timed message, Ctrl+R, typing, copy and paste, F1, a second start, OFF, and a width
+# without a layout.
 # Usage: window_smoke_test.sh build/kalvex build/kalvex-keys
 set -euo pipefail
 
@@ -179,6 +180,16 @@ xdotool key --window "$WINDOW" ctrl+r
 poll size_is 480x588 || fail "Ctrl+R did not turn the window back to portrait"
 expect "${SEQUENCE[@]}" tick CLR
 poll shows || fail "turning the window did not clear the calculation"
+
+# Typed keys are taps; Ctrl+C copies the value and Ctrl+V types it back after Esc (CLR).
+SEQUENCE+=(tick CLR 3 "*" 4 "=")
+xdotool type --window "$WINDOW" "3*4="
+expect "${SEQUENCE[@]}"
+poll shows || fail "typing 3*4= did not work as the keys do"
+xdotool key --window "$WINDOW" ctrl+c Escape ctrl+v
+SEQUENCE+=(CLR 1 2)
+expect "${SEQUENCE[@]}"
+poll shows || fail "the copied value did not come back with Ctrl+V"
 
 xdotool key --window "$WINDOW" F1
 help_requested() { grep -q "^file://.*/kalvex-se\.html#Main_Contents$" "$WORK/help-request" 2>/dev/null; }

@@ -1,8 +1,10 @@
 // Reads build/kalvex's command line; the screen sizes allowed are those of the layout tables.
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "ui/keyboard.h"
 #include "ui/screen_layout.h"
 
 namespace {
@@ -53,6 +55,12 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
 }
 
 std::string UsageText() {
+  std::string keys = "\nKeyboard:\n";
+  for (size_t i = 0; i < KeyboardTableSize; ++i) {
+    std::string row = std::string("  ") + KeyboardTable[i].Keys;
+    row.resize(std::max<size_t>(row.size() + 2, 34), ' ');
+    keys += row + KeyboardTable[i].Action + "\n";
+  }
   return "Usage: kalvex [--screen WxH]\n"
          "Kalvex SE, a keypad financial calculator.\n"
          "\n"
@@ -63,7 +71,8 @@ std::string UsageText() {
          "\n"
          "Click the keys with the mouse. F1 opens the help page; Ctrl+R turns a rectangular\n"
          "screen between portrait and landscape. The calculator keeps its state in\n"
-         "$XDG_STATE_HOME/kalvex-se/kalv200se.\n";
+         "$XDG_STATE_HOME/kalvex-se/kalv200se.\n" +
+         keys;
 }
 
 std::string VersionText() { return std::string("kalvex (Kalvex SE) ") + KALVEX_VERSION + "\n"; }

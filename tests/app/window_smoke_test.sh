@@ -128,6 +128,11 @@ keys() {
   done
 }
 
+# Keys go through the X server's test extension to the focused calculator, as a real
+# keyboard's would; events sent to a window directly carry no time and may be dropped.
+press() { xdotool windowfocus --sync "$WINDOW" key "$@"; }
+typein() { xdotool windowfocus --sync "$WINDOW" type "$1"; }
+
 # The display area of the portrait layout (DisplayRect 20,10 to 226,43, × 2).
 AREA=412x66+40+20
 capture() { import -window "$WINDOW" "$WORK/window.png" 2>/dev/null; }
@@ -174,24 +179,24 @@ poll shows || fail "the timed message did not end as kalvex-keys' tick ends it"
 # Ctrl+R turns the window to landscape and back; each turn ends the calculation.
 size_is() { [ "$(xdotool getwindowgeometry "$WINDOW" | grep -o '[0-9]*x[0-9]*$')" = "$1" ]; }
 keys 5
-xdotool key --window "$WINDOW" ctrl+r
+press ctrl+r
 poll size_is 640x428 || fail "Ctrl+R did not turn the window to landscape"
-xdotool key --window "$WINDOW" ctrl+r
+press ctrl+r
 poll size_is 480x588 || fail "Ctrl+R did not turn the window back to portrait"
 expect "${SEQUENCE[@]}" tick CLR
 poll shows || fail "turning the window did not clear the calculation"
 
 # Typed keys are taps; Ctrl+C copies the value and Ctrl+V types it back after Esc (CLR).
 SEQUENCE+=(tick CLR 3 "*" 4 "=")
-xdotool type --window "$WINDOW" "3*4="
+typein "3*4="
 expect "${SEQUENCE[@]}"
 poll shows || fail "typing 3*4= did not work as the keys do"
-xdotool key --window "$WINDOW" ctrl+c Escape ctrl+v
+press ctrl+c Escape ctrl+v
 SEQUENCE+=(CLR 1 2)
 expect "${SEQUENCE[@]}"
 poll shows || fail "the copied value did not come back with Ctrl+V"
 
-xdotool key --window "$WINDOW" F1
+press F1
 help_requested() { grep -q "^file://.*/kalvex-se\.html#Main_Contents$" "$WORK/help-request" 2>/dev/null; }
 poll help_requested || fail "F1 did not open the help page at its main contents"
 

@@ -21,8 +21,9 @@ constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
 #define FOUR_300_SEPARATE "1000 +/- CFJ 300 CFJ 300 CFJ 300 CFJ 300 CFJ "
 // -100, 230, -132: 10% and 20% per period.
 #define TWO_ROOTS "100 +/- CFJ 230 CFJ 132 +/- CFJ "
-// Amounts of the order of 1e17: the NPV moves in steps of 16 near its root, and this list
-// never lands on a rate where it rounds to within the tolerance.
+// Amounts of the order of 1e17: between neighbouring rates near the root the NPV jumps from
+// -0.875 to 14.25, so no rate brings it within 0.001. (Many lists of this size do land on a
+// rate where it comes out exactly 0, and then the rate is shown.)
 #define HUGE_AMOUNTS "1 +/- SHIFT +/- 17 CFJ 3 SHIFT +/- 16 CFJ 4 SHIFT CFJ 1 SHIFT +/- 15 CFJ "
 
 class NpvIrrKeys : public testing::TestWithParam<KeyCase> {};

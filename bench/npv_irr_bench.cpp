@@ -12,7 +12,7 @@
 
 namespace {
 
-// A project over 1321 months: an outlay, 18 groups of rising income (counts up to 99) and
+// A project over 1321 months after its outlay: 18 groups of rising income (counts up to 99) and
 // a closing cost, so the signs change twice. Its IRR is about 0.9107% a month.
 constexpr double kAmounts[kFlowCount] = {-250000, 1500, 1800, 2100, 2400, 2600, 2800,
                                          3000,    3100, 3200, 3300, 3400, 3500, 3600,
@@ -83,7 +83,9 @@ NewtonResult SpreadsheetIrr(const std::vector<double>& perPeriod) {
 
 void BM_IrrTwentyFlowsSpreadsheetNewtonBaseline(benchmark::State& state) {
   std::vector<double> perPeriod{kAmounts[0]};
-  for (int j = 1; j < kFlowCount; ++j) perPeriod.insert(perPeriod.end(), kCounts[j], kAmounts[j]);
+  for (int j = 1; j < kFlowCount; ++j) {
+    perPeriod.insert(perPeriod.end(), static_cast<size_t>(kCounts[j]), kAmounts[j]);
+  }
   NewtonResult r{};
   for (auto _ : state) {
     r = SpreadsheetIrr(perPeriod);

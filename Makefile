@@ -26,7 +26,8 @@ bench: deps
 asan-test: deps
 	@cmake --preset asan > /dev/null
 	@cmake --build --preset asan
-	@ctest --preset asan -j2
+	@ctest --preset asan -j2 -LE soak
+	@KALVEX_SOAK_KEYS=50000 ctest --preset asan -L soak
 
 tsan-test: deps
 	@cmake --preset tsan > /dev/null

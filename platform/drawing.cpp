@@ -1,6 +1,8 @@
 // Off-screen pictures and their drawing operations, in software SDL surfaces.
 #include "platform/drawing.h"
 
+#include <algorithm>
+
 #include <SDL_image.h>
 
 #include "platform/sdl_surface.h"
@@ -8,6 +10,24 @@
 namespace {
 
 constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_XRGB8888;
+
+// An unscaled copy leaving pure red out, for two pictures of our own format. SDL's keyed
+// blit takes a slow general path; this loop is a plain select the compiler vectorizes.
+void CopyKeyed(const Surface& from, Surface& to, int left, int top) {
+  const int x0 = std::max(0, -left);
+  const int y0 = std::max(0, -top);
+  const int x1 = std::min(from.Sdl->w, to.Sdl->w - left);
+  const int y1 = std::min(from.Sdl->h, to.Sdl->h - top);
+  if (x0 >= x1 || y0 >= y1) return;
+  if (SDL_MUSTLOCK(to.Sdl)) SDL_LockSurface(to.Sdl);
+  constexpr Uint32 kKey = 0xFF0000;  // pure red in XRGB8888
+  for (int y = y0; y < y1; ++y) {
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.Sdl->pixels) + y * from.Sdl->pitch);
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to.Sdl->pixels) + (y + top) * to.Sdl->pitch) + left;
+    for (int x = x0; x < x1; ++x) dst[x] = (src[x] & 0xFFFFFF) == kKey ? dst[x] : src[x];
+  }
+  if (SDL_MUSTLOCK(to.Sdl)) SDL_UnlockSurface(to.Sdl);
+}
 
 SurfaceHandle Adopt(SDL_Surface* sdl) {
   if (sdl == nullptr) return nullptr;
@@ -58,11 +78,26 @@ void CopyRect(const Surface& from, int fromX, int fromY, int width, int height, 
 
 void CopyScaledKeyed(const Surface& from, Surface& to, int left, int top, int width, int height) {
   if (width <= 0 || height <= 0) return;
+  if (from.Sdl->w == width && from.Sdl->h == height && from.Sdl->format->format == kPictureFormat &&
+      to.Sdl->format->format == kPictureFormat) {
+    CopyKeyed(from, to, left, top);
+    return;
+  }
   SDL_SetSurfaceBlendMode(from.Sdl, SDL_BLENDMODE_NONE);
   SDL_SetColorKey(from.Sdl, SDL_TRUE, SDL_MapRGB(from.Sdl->format, 255, 0, 0));
   SDL_Rect target{left, top, width, height};
   SDL_BlitScaled(from.Sdl, nullptr, to.Sdl, &target);
   SDL_SetColorKey(from.Sdl, SDL_FALSE, 0);
+}
+
+SurfaceHandle ScaleSurface(const Surface& from, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  SurfaceHandle scaled = CreateSurface(width, height);
+  if (!scaled) return nullptr;
+  SDL_SetSurfaceBlendMode(from.Sdl, SDL_BLENDMODE_NONE);
+  SDL_SetColorKey(from.Sdl, SDL_FALSE, 0);
+  SDL_BlitScaled(from.Sdl, nullptr, scaled->Sdl, nullptr);
+  return scaled;
 }
 
 SurfaceHandle LoadPng(const std::string& path) {

@@ -32,6 +32,10 @@ void CopyRect(const Surface& from, int fromX, int fromY, int width, int height, 
 // so that the picture below shows through them.
 void CopyScaledKeyed(const Surface& from, Surface& to, int left, int top, int width, int height);
 
+// A copy of the whole picture resized to width × height, pixel for pixel as the scaled
+// copies above would place them; null if memory runs out.
+SurfaceHandle ScaleSurface(const Surface& from, int width, int height);
+
 // A PNG file as a picture; null when it cannot be read.
 SurfaceHandle LoadPng(const std::string& path);
 // Writes the picture as a PNG file; false when it could not be written.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <strings.h>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sdl_surface.h"
@@ -144,6 +145,63 @@ struct Font {
   OpenedFace StandIn;     // DejaVu Sans at the same scale, for characters Primary lacks
   std::string Family;     // family of Primary
   int CellHeight = 0;     // pixels from the top of the cell to its bottom
+  // Rendered glyphs by face, colour and character, cut to the rows and columns that carry
+  // ink: the display redraws the same few characters after every key, and rendering them
+  // anew, then blending their empty margins, dominated the cost of a key press.
+  struct CachedGlyph {
+    SDL_Surface* Picture = nullptr;  // null for a glyph without ink
+    int OffsetX = 0;                 // of the cut picture within the full glyph picture
+    int OffsetY = 0;
+  };
+  mutable std::unordered_map<uint64_t, CachedGlyph> Glyphs;
+
+  const CachedGlyph& Glyph(const OpenedFace& face, char32_t c, uint32_t colour) const {
+    const uint64_t key = (static_cast<uint64_t>(&face == &StandIn) << 56) |
+                         (static_cast<uint64_t>(colour & 0xFFFFFF) << 24) | (c & 0xFFFFFF);
+    auto found = Glyphs.find(key);
+    if (found != Glyphs.end()) return found->second;
+    const SDL_Color ink{static_cast<Uint8>(colour & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
+                        static_cast<Uint8>((colour >> 16) & 0xFF), 255};
+    CachedGlyph cached;
+    if (SDL_Surface* full = TTF_RenderGlyph32_Blended(face.Ttf, c, ink)) {
+      cached = CutToInk(full);
+      SDL_FreeSurface(full);
+    }
+    return Glyphs.emplace(key, cached).first->second;
+  }
+
+  // The smallest part of a blended glyph holding every pixel with some alpha; blending the
+  // rest would change nothing.
+  static CachedGlyph CutToInk(SDL_Surface* full) {
+    CachedGlyph cut;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(full, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return cut;
+    int left = argb->w, right = -1, top = argb->h, bottom = -1;
+    for (int y = 0; y < argb->h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+      for (int x = 0; x < argb->w; ++x) {
+        if ((row[x] >> 24) == 0) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    if (right >= left) {
+      cut.Picture = SDL_CreateRGBSurfaceWithFormat(0, right - left + 1, bottom - top + 1, 32,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+      if (cut.Picture != nullptr) {
+        SDL_Rect from{left, top, right - left + 1, bottom - top + 1};
+        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(argb, &from, cut.Picture, nullptr);
+        SDL_SetSurfaceBlendMode(cut.Picture, SDL_BLENDMODE_BLEND);
+        cut.OffsetX = left;
+        cut.OffsetY = top;
+      }
+    }
+    SDL_FreeSurface(argb);
+    return cut;
+  }
 
   const OpenedFace& FaceFor(char32_t c) const {
     if (StandIn.Ttf != nullptr && TTF_GlyphIsProvided32(Primary.Ttf, c) == 0 && TTF_GlyphIsProvided32(StandIn.Ttf, c) != 0) {
@@ -160,6 +218,7 @@ struct Font {
 
 void FontRelease::operator()(Font* font) const {
   if (font == nullptr) return;
+  for (auto& [key, glyph] : font->Glyphs) SDL_FreeSurface(glyph.Picture);
   if (font->Primary.Ttf != nullptr) TTF_CloseFont(font->Primary.Ttf);
   if (font->StandIn.Ttf != nullptr) TTF_CloseFont(font->StandIn.Ttf);
   delete font;
@@ -215,22 +274,19 @@ namespace {
 void DrawGlyphs(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour) {
   std::vector<char32_t> codePoints;
   AppendCodePoints(text, codePoints);
-  const SDL_Color ink{static_cast<Uint8>(colour & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
-                      static_cast<Uint8>((colour >> 16) & 0xFF), 255};
   int penX = x;
   for (char32_t c : codePoints) {
     const OpenedFace& face = font.FaceFor(c);
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(face.Ttf, c, &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
     if (c != U' ') {
-      SDL_Surface* glyph = TTF_RenderGlyph32_Blended(face.Ttf, c, ink);
-      if (glyph != nullptr) {
+      const auto& glyph = font.Glyph(face, c, colour);
+      if (glyph.Picture != nullptr) {
         // SDL_ttf starts the glyph picture at the pen, or further left for a glyph that
         // reaches left of it.
-        SDL_Rect target{penX + std::min(0, minX), y + face.BaselineShift, glyph->w, glyph->h};
-        SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(glyph, nullptr, surface.Sdl, &target);
-        SDL_FreeSurface(glyph);
+        SDL_Rect target{penX + std::min(0, minX) + glyph.OffsetX, y + face.BaselineShift + glyph.OffsetY,
+                        glyph.Picture->w, glyph.Picture->h};
+        SDL_BlitSurface(glyph.Picture, nullptr, surface.Sdl, &target);
       }
     }
     penX += advance;

@@ -252,7 +252,7 @@ bool KeyDriver::Run(const KeyToken& token) {
       Draw();
       break;
   }
-  if (token.What != KeyToken::NoWaitTap) {
+  if (token.What != KeyToken::NoWaitTap && state_.Worker.joinable()) {
     WaitForWorker(state_);
     Draw();  // what the worker posted, as its redraw request would show it
   }

@@ -58,6 +58,7 @@ class KeyDriver {
   bool Finish(std::string& error);
   DriverReport Report();
   CalcState& State() { return state_; }
+  CalculatorView& View() { return *view_; }
 
   struct Outside;  // the driver's stand-in for the window: timer and close request
 

@@ -83,8 +83,9 @@ std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screen
     return nullptr;
   }
   view->Resources.SkinFolder = library.string();
-  // The window opens 240 base units wide: portrait on a rectangular screen.
-  UpdateOrientation(screen, 240 * screen.ScaleFactor);
+  // The window opens as wide as the screen, as the handheld's did: a 640x480 screen is held
+  // in landscape, a 480x640 one in portrait.
+  UpdateOrientation(screen, screenWidth);
   view->Resources.Layout = ComputeLayout(screen);
   if (!ResizeTarget(*view)) {
     error = "out of memory for the window picture";

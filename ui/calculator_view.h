@@ -36,8 +36,8 @@ struct CalculatorView {
 std::string BuiltSkinRoot();
 
 // A view for a device screen of width × height pixels whose skin libraries are folders
-// under skinRoot (kalv096, kalv096sq, kalv192, kalv192sq). Rectangular screens start in
-// portrait, square ones square. Null with a one-line reason in `error` for an unsupported
+// under skinRoot (kalv096, kalv096sq, kalv192, kalv192sq). The window starts as wide as
+// the screen: portrait on 240x320 and 480x640, landscape on 320x240 and 640x480. Null with a one-line reason in `error` for an unsupported
 // screen or a missing skin library.
 std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screenHeight, const std::string& skinRoot,
                                                      std::string& error);

@@ -30,6 +30,7 @@ void RebuildLayout(DrawingResources& r, CalcState& s) {
   r.AnnunciatorFont.reset();
   CreateFonts(r);
   LoadSkinImage(r, s.Mode.SkinVariant, r.Screen.Orientation, s.Mode.SkinBrightness);
+  r.PressedImages.clear();
   r.Invalidated = true;
 }
 
@@ -93,8 +94,17 @@ void DrawDisplayLine(const DrawingResources& r, const CalcState& s, Surface& win
   const LayoutRect& area = r.Layout.DisplayRect;
   FillRect(window, area.Left, area.Top, area.Right, area.Bottom, kDisplayBackground);
   if (!r.DisplayFont) return;
-  DrawTextOpaque(window, *r.DisplayFont, r.Layout.DisplayTextX, r.Layout.DisplayTextY, s.MessageText,
-                 s.Mode.DisplayTextColour & kColourMask, kDisplayBackground);
+  // The text's cell boxes are filled with the display background; inside the display area
+  // that fill has just been done, so only a text running past it needs the opaque form.
+  const Font& font = *r.DisplayFont;
+  const int x = r.Layout.DisplayTextX;
+  const int y = r.Layout.DisplayTextY;
+  const uint32_t ink = s.Mode.DisplayTextColour & kColourMask;
+  if (x + TextWidth(font, s.MessageText) <= area.Right && y + FontCellHeight(font) <= area.Bottom) {
+    DrawText(window, font, x, y, s.MessageText, ink);
+  } else {
+    DrawTextOpaque(window, font, x, y, s.MessageText, ink, kDisplayBackground);
+  }
   if (s.Mode.EntryStatus == EntryKeying) DrawEntryCursor(r, s, window, s.MessageText);
 }
 
@@ -129,10 +139,19 @@ void DrawAnnunciators(const DrawingResources& r, const CalcState& s, Surface& wi
 void DrawKeyPressed(const DrawingResources& r, Surface& window, int keyIndex, int orientation) {
   const int key = std::clamp(keyIndex, 0, kLayoutKeyCount - 1);
   const int o = std::clamp(orientation, 0, kOrientationCount - 1);
-  SurfaceHandle pressed = LoadPng(SkinImagePath(r, KeyLayout[key].ImageId[o]));
-  if (!pressed) return;
+  const int id = KeyLayout[key].ImageId[o];
+  if (id < 0) return;
   const LayoutRect cap = KeyRect(r.Screen, key, o);
-  CopyScaledKeyed(*pressed, window, cap.Left, cap.Top, cap.Right - cap.Left, cap.Bottom - cap.Top);
+  const int width = cap.Right - cap.Left;
+  const int height = cap.Bottom - cap.Top;
+  if (r.PressedImages.size() <= static_cast<size_t>(id)) r.PressedImages.resize(id + 1);
+  SurfaceHandle& pressed = r.PressedImages[id];
+  if (!pressed) {
+    // Kept at the cap's size, so a touch is a plain keyed copy.
+    if (SurfaceHandle loaded = LoadPng(SkinImagePath(r, id))) pressed = ScaleSurface(*loaded, width, height);
+  }
+  if (!pressed) return;
+  CopyScaledKeyed(*pressed, window, cap.Left, cap.Top, width, height);
 }
 
 void DrawKeyReleased(const DrawingResources& r, Surface& window, int keyIndex, int orientation) {

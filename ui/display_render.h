@@ -22,6 +22,10 @@ struct DrawingResources {
   FontHandle DisplayFont;       // "Tahoma", cell 24·s, average width 8·s
   FontHandle AnnunciatorFont;   // "Tahoma", em 7·s, average width 4·s
   bool Invalidated = false;     // the whole window must be repainted
+  // Pressed-key images by image id, read from the library at their first touch, scaled to
+  // the cap and kept for the layout: reading and scaling a PNG at every touch cost more
+  // than the rest of a key press.
+  mutable std::vector<SurfaceHandle> PressedImages;
 };
 
 // The file of a skin image id in the library folder.

@@ -96,9 +96,10 @@ struct WindowCase {
   int DisplayWidth;
 };
 
-TEST(CalculatorView, StartsPortraitOrSquareWithTheWindowSizeOfTheSkin) {
+TEST(CalculatorView, StartsAsWideAsTheScreenWithTheWindowSizeOfTheSkin) {
   const WindowCase cases[] = {
-      {480, 640, 480, 588, 412}, {640, 480, 480, 588, 412}, {240, 320, 240, 294, 206},
+      {480, 640, 480, 588, 412}, {640, 480, 640, 428, 532}, {240, 320, 240, 294, 206},
+      {320, 240, 320, 214, 266},
       {240, 240, 240, 240, 206}, {480, 480, 480, 480, 412},
   };
   for (const WindowCase& w : cases) {

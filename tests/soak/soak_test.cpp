@@ -1,0 +1,61 @@
+// A million random keys through the key driver's path, checking after every one that the
+// display, the value and the pending expression stay inside their limits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include "engine/key_table.h"
+#include "tools/key_driver.h"
+
+namespace {
+
+long KeyCount() {
+  const char* text = std::getenv("KALVEX_SOAK_KEYS");
+  return text ? std::atol(text) : 1000000;
+}
+
+std::unique_ptr<KeyDriver> NewDriver() {
+  auto driver = std::make_unique<KeyDriver>();
+  std::string error;
+  if (!driver->Start(error)) ADD_FAILURE() << error;
+  return driver;
+}
+
+TEST(Soak, MillionRandomKeysKeepTheLimits) {
+  std::mt19937 random(20261216);
+  std::unique_ptr<KeyDriver> driver = NewDriver();
+  const long keys = KeyCount();
+  long restarts = 0;
+  for (long i = 0; i < keys; ++i) {
+    KeyToken token;
+    const unsigned pick = random() % 100;
+    if (pick < 2) {
+      token = {KeyToken::NoWaitTap, static_cast<int>(random() % kKeyCount), "nowait"};
+    } else if (pick < 3) {
+      token = {KeyToken::Tick, -1, "tick"};
+    } else {
+      token = {KeyToken::Tap, static_cast<int>(random() % kKeyCount), "key"};
+    }
+    if (!driver->Run(token)) {
+      // OFF closed the calculator: start a fresh one, as the user would.
+      driver = NewDriver();
+      ++restarts;
+      continue;
+    }
+    CalcState& s = driver->State();
+    std::lock_guard<std::mutex> lock(s.Lock);
+    const size_t limit = s.Mode.EntryStatus == EntryKeying ? 20 : 29;
+    ASSERT_LE(s.MessageText.size(), limit) << "after key " << i;
+    ASSERT_TRUE(std::isfinite(s.XValue)) << "after key " << i;
+    ASSERT_LE(std::fabs(s.XValue), 1e300) << "after key " << i;
+    ASSERT_LT(s.ExpressionText.size(), 300u) << "after key " << i;
+  }
+  RecordProperty("restarts", static_cast<int>(restarts));
+}
+
+}  // namespace

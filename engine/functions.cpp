@@ -92,7 +92,9 @@ void Factorial(CalcState& s) {
 
 double RoundToDisplay(const CalcState& s, double x) {
   double a = std::fabs(x);
-  if (a >= 1e12) return x;
+  // Large values pass unchanged, but inside the calculator's range: an amortization with
+  // extreme inputs would otherwise carry an overflow from period to period.
+  if (!(a < 1e12)) return KeepInRange(x);
   if (a < 5e-12) return 0;
   std::u16string t = FormatNumber(s, a);
   char16_t radix = s.Mode.RadixComma ? u',' : u'.';

@@ -29,6 +29,10 @@ double NormalizeResult(double x) {
   return a * sign;
 }
 
+double KeepInRange(double x) {
+  return std::isfinite(x) && std::fabs(x) <= 1e300 ? x : NormalizeResult(x);
+}
+
 namespace {
 
 void ShowMessage(CalcState& s, int code, int status) {
@@ -49,6 +53,7 @@ bool CalculationPending(const CalcState& s) {
 }
 
 int ShowLabeledValue(CalcState& s, int label, double v) {
+  v = KeepInRange(v);
   FinishEntry(s);
   s.Mode.EntryStatus = EntryFinal;
   s.XValue = v;

@@ -10,6 +10,10 @@
 // Rounds to 12 significant digits (halves away from zero), clamps to ±1e300, sends tiny
 // values and NaN/∞ to their documented replacements.
 double NormalizeResult(double x);
+// A result the formulas leave unrounded, kept inside the calculator's range: unchanged
+// when finite and within ±1e300, else as NormalizeResult clamps it. Extreme inputs can
+// overflow those formulas, and an infinite value must never become the current value.
+double KeepInRange(double x);
 
 void ShowError(CalcState& s, int code);
 void ShowNotice(CalcState& s, int code);

@@ -10,6 +10,9 @@ namespace {
 
 double RoundedCombination(double a, double b, double s) {
   if (s == 0) return 0;
+  // An overflowed or undefined sum has no digits to clean; the caller's normalizing turns
+  // it into the largest value. (1e300 squared in the statistics sums gets here.)
+  if (!std::isfinite(s)) return s;
   double m = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
   // Truncation toward zero, not floor: the documented behaviour below 1 depends on it.
   int e1 = static_cast<int>(std::log10(m));

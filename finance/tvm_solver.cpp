@@ -33,7 +33,7 @@ double PeriodicRate(const CalcState& s) { return s.Finance.IYr / s.Mode.Payments
 
 // Stores a computed register and shows it with its label. The key sets PrefixFinancial.
 void ShowComputed(CalcState& s, double& reg, int label, double v) {
-  v += 0.0;  // the formulas negate their sums, and a negated zero must not be kept as -0
+  v = KeepInRange(v) + 0.0;  // the formulas negate their sums: a negated zero must not stay -0
   reg = v;
   ShowLabeledValue(s, label, v);
 }

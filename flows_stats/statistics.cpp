@@ -46,6 +46,7 @@ void ShowCount(CalcState& s, double n) {
 }
 
 void Post(CalcState& s, int label, double result) {
+  result = KeepInRange(result);  // the estimates are not normalized and can overflow
   s.Mode.EntryStatus = EntryFinal;
   s.XValue = result;
   ShowLabeledValue(s, label, result);
@@ -54,7 +55,7 @@ void Post(CalcState& s, int label, double result) {
 
 void PostPair(CalcState& s, int label, double result, int otherLabel, double other) {
   Post(s, label, result);
-  s.Pair.OtherValue = other;
+  s.Pair.OtherValue = KeepInRange(other);
   s.Pair.ShownLabel = label;
   s.Pair.OtherLabel = otherLabel;
   s.Pair.PairMode = 2;

@@ -41,6 +41,22 @@ constexpr KeyName kKeyNames[] = {
     {"\u00D7", KeyMultiply},   {"\u2212", KeyMinus},      {"+/\u2212", KeySign},
 };
 
+// A token as a message shows it: quoted, control characters written as \xNN, so the
+// message stays on one line whatever was typed.
+std::string Quote(const std::string& text) {
+  std::string out = "'";
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+      out += buffer;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out + "'";
+}
+
 std::string Upper(const std::string& s) {
   std::string out = s;
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -89,7 +105,7 @@ bool ParseOne(const std::string& word, std::vector<KeyToken>& tokens, std::strin
     for (char c : name) tokens.push_back({KeyToken::Tap, KeyIndexFromName(std::string(1, c)), std::string(1, c)});
     return true;
   }
-  error = "unknown token '" + word + "'";
+  error = "unknown token " + Quote(word);
   return false;
 }
 
@@ -132,7 +148,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, DriverOptions& optio
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
-        error = "option " + a + " needs a value";
+        error = "option " + Quote(a) + " needs a value";
         return false;
       }
       out = args[++i];
@@ -144,7 +160,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, DriverOptions& optio
       std::string v;
       if (!value(v)) return false;
       if (!ParseScreen(v, options.ScreenWidth, options.ScreenHeight)) {
-        error = "bad screen size '" + v + "' (expected WxH, for example 480x640)";
+        error = "bad screen size " + Quote(v) + " (expected WxH, for example 480x640)";
         return false;
       }
     } else if (a == "--state") {
@@ -152,7 +168,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, DriverOptions& optio
     } else if (a == "--screenshot") {
       if (!value(options.Screenshot)) return false;
     } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
-      error = "unknown option '" + a + "'";
+      error = "unknown option " + Quote(a);
       return false;
     } else if (!ParseTokens(a, tokens, error)) {
       return false;
@@ -266,7 +282,7 @@ bool KeyDriver::Finish(std::string& error) {
   Draw();
   if (!options_.StateFile.empty()) SaveStateAtClose(state_, options_.StateFile);
   if (!options_.Screenshot.empty() && !SavePicture(*view_, options_.Screenshot)) {
-    error = "cannot write the screenshot '" + options_.Screenshot + "'";
+    error = "cannot write the screenshot " + Quote(options_.Screenshot);
     return false;
   }
   return true;

@@ -42,6 +42,9 @@ TEST(RoundedSums, RemoveNoiseBelowTheTwelfthDigit) {
   EXPECT_EQ(SubtractRounded(1.000000000001, 1), 1e-12);
   EXPECT_EQ(AddRounded(5, -5), 0);
   EXPECT_EQ(SubtractRounded(7, 7), 0);
+  // Overflowed sums pass through for the caller to clamp.
+  EXPECT_EQ(NormalizeResult(SubtractRounded(1e300, INFINITY)), -1e300);
+  EXPECT_EQ(NormalizeResult(AddRounded(1.7e308, 1.7e308)), 1e300);
 }
 
 struct FormatCase {

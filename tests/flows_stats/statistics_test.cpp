@@ -76,6 +76,9 @@ TEST(Statistics, RoundedSquaresAndRemovedPoints) {
       {"SHIFT 7", "empty list", "[]", nullptr},
       {"SHIFT 9", "empty list", "[]", nullptr},
       {"5 + S+", "invalid input", "[]", nullptr},
+      // The squares overflow the sums: a clear error instead of a wrong deviation.
+      {"1 SHIFT +/- 300 S+ SHIFT 9", "error: statistics", "[]", nullptr},
+      {"1 SHIFT +/- 300 S+ 1 SHIFT +/- 300 S+ SHIFT 8", "error: statistics", "[]", nullptr},
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -31,6 +32,12 @@ TEST(Soak, MillionRandomKeysKeepTheLimits) {
   std::unique_ptr<KeyDriver> driver = NewDriver();
   const long keys = KeyCount();
   long restarts = 0;
+  std::deque<std::string> recent;  // the last keys, to show how a failure was reached
+  auto history = [&recent] {
+    std::string text;
+    for (const std::string& k : recent) text += k + " ";
+    return text;
+  };
   for (long i = 0; i < keys; ++i) {
     KeyToken token;
     const unsigned pick = random() % 100;
@@ -41,6 +48,9 @@ TEST(Soak, MillionRandomKeysKeepTheLimits) {
     } else {
       token = {KeyToken::Tap, static_cast<int>(random() % kKeyCount), "key"};
     }
+    recent.push_back((token.What == KeyToken::NoWaitTap ? "nowait:" : "") +
+                     (token.Key >= 0 ? std::to_string(token.Key) : token.Text));
+    if (recent.size() > 60) recent.pop_front();
     if (!driver->Run(token)) {
       // OFF closed the calculator: start a fresh one, as the user would.
       driver = NewDriver();
@@ -50,10 +60,10 @@ TEST(Soak, MillionRandomKeysKeepTheLimits) {
     CalcState& s = driver->State();
     std::lock_guard<std::mutex> lock(s.Lock);
     const size_t limit = s.Mode.EntryStatus == EntryKeying ? 20 : 29;
-    ASSERT_LE(s.MessageText.size(), limit) << "after key " << i;
-    ASSERT_TRUE(std::isfinite(s.XValue)) << "after key " << i;
-    ASSERT_LE(std::fabs(s.XValue), 1e300) << "after key " << i;
-    ASSERT_LT(s.ExpressionText.size(), 300u) << "after key " << i;
+    ASSERT_LE(s.MessageText.size(), limit) << "after key " << i << ": " << history();
+    ASSERT_TRUE(std::isfinite(s.XValue)) << "after key " << i << ": " << history();
+    ASSERT_LE(std::fabs(s.XValue), 1e300) << "after key " << i << ": " << history();
+    ASSERT_LT(s.ExpressionText.size(), 300u) << "after key " << i << ": " << history();
   }
   RecordProperty("restarts", static_cast<int>(restarts));
 }

@@ -32,7 +32,7 @@ NpvInputs TwentyFlows() {
   return ReadNpvInputs(s);
 }
 
-void BM_NpvTwentyFlows(benchmark::State& state) {
+void BM_Npv20Flows(benchmark::State& state) {
   const NpvInputs f = TwentyFlows();
   double r = 0.75;
   for (auto _ : state) {
@@ -41,10 +41,10 @@ void BM_NpvTwentyFlows(benchmark::State& state) {
     benchmark::DoNotOptimize(v);
   }
 }
-BENCHMARK(BM_NpvTwentyFlows);
+BENCHMARK(BM_Npv20Flows);
 
 // The whole IRR/YR job from the default guess: one NPV evaluation per group of flows.
-void BM_IrrTwentyFlows(benchmark::State& state) {
+void BM_Irr20Flows(benchmark::State& state) {
   const NpvInputs f = TwentyFlows();
   std::atomic<int> interrupt{0};
   RateSearch r{};
@@ -54,7 +54,7 @@ void BM_IrrTwentyFlows(benchmark::State& state) {
   }
   state.counters["rate_pct"] = r.Rate;
 }
-BENCHMARK(BM_IrrTwentyFlows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Irr20Flows)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the list spelled out as one amount per period, and Newton's method on
 // sum v[t] (1 + i)^-t with its derivative, one power per period and step, from the same
@@ -81,7 +81,7 @@ NewtonResult SpreadsheetIrr(const std::vector<double>& perPeriod) {
   return {.Rate = i * 100.0, .Steps = step};
 }
 
-void BM_IrrTwentyFlowsSpreadsheetNewtonBaseline(benchmark::State& state) {
+void BM_Irr20FlowsNewtonBaseline(benchmark::State& state) {
   std::vector<double> perPeriod{kAmounts[0]};
   for (int j = 1; j < kFlowCount; ++j) {
     perPeriod.insert(perPeriod.end(), static_cast<size_t>(kCounts[j]), kAmounts[j]);
@@ -95,6 +95,6 @@ void BM_IrrTwentyFlowsSpreadsheetNewtonBaseline(benchmark::State& state) {
   state.counters["newton_steps"] = r.Steps;
   state.counters["periods"] = static_cast<double>(perPeriod.size());
 }
-BENCHMARK(BM_IrrTwentyFlowsSpreadsheetNewtonBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Irr20FlowsNewtonBaseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

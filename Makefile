@@ -1,5 +1,5 @@
 # Thin front door to CMake: `make run` starts the calculator, `make test` runs every test.
-.PHONY: all deps configure build run test bench asan-test tsan-test fuzz clean
+.PHONY: all deps configure build run test install bench asan-test tsan-test fuzz clean
 
 all: build
 
@@ -17,6 +17,11 @@ run: build
 
 test: build
 	@ctest --preset default -j2
+
+# PREFIX defaults to /usr/local; DESTDIR stages the tree elsewhere.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install build --prefix $(PREFIX)
 
 bench: deps
 	@cmake --preset bench > /dev/null

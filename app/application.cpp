@@ -196,9 +196,15 @@ bool CreateMainWindow(Application& app) {
   const AreaSize area = SkinArea[wide ? OrientationLandscape : screen.Orientation];
   if (!OpenMainWindow(kWindowTitle, area.Width * s, area.Height * s)) return false;
   app.Running = true;
-  // The icon comes with the skins; a window without one still works.
-  for (const std::string& root : SkinRoots()) {
-    if (SetWindowIcon(root + "/icons/48.png")) break;
+  // The icon comes with the skins, or installed among the desktop's icons; a window
+  // without one still works.
+  std::vector<std::string> icons;
+  for (const std::string& root : SkinRoots()) icons.push_back(root + "/icons/48.png");
+  if (std::string program = ProgramFolder(); !program.empty()) {
+    icons.push_back(program + "../share/icons/hicolor/48x48/apps/kalvex-se.png");
+  }
+  for (const std::string& icon : icons) {
+    if (SetWindowIcon(icon)) break;
   }
   // The window's first size event builds the layout, as on the handheld.
   OnSize(app, WindowEvent{.Kind = WindowEventKind::Size, .Width = area.Width * s});
@@ -360,7 +366,10 @@ void CloseApplication(Application&) {
 
 std::string HelpPageUrl() {
   std::vector<std::string> candidates;
-  if (std::string program = ProgramFolder(); !program.empty()) candidates.push_back(program + "help/kalvex-se.html");
+  if (std::string program = ProgramFolder(); !program.empty()) {
+    candidates.push_back(program + "help/kalvex-se.html");
+    candidates.push_back(program + "../share/kalvex-se/help/kalvex-se.html");  // make install
+  }
   candidates.push_back(KALVEX_HELP_PAGE);
   for (const std::string& page : candidates) {
     std::error_code ec;

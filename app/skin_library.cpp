@@ -16,7 +16,10 @@ std::string UserSkinRoot() {
 std::vector<std::string> SkinRoots() {
   std::vector<std::string> roots;
   if (std::string user = UserSkinRoot(); !user.empty()) roots.push_back(user);
-  if (std::string program = ProgramFolder(); !program.empty()) roots.push_back(program + "skins");
+  if (std::string program = ProgramFolder(); !program.empty()) {
+    roots.push_back(program + "../share/kalvex-se/skins");  // make install
+    roots.push_back(program + "skins");
+  }
   // In a build tree the program's own folder and the build's skins are one place.
   std::error_code ec;
   const std::string built = BuiltSkinRoot();

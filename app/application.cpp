@@ -15,6 +15,7 @@
 #include "engine/key_table.h"
 #include "engine/worker.h"
 #include "platform/file_system.h"
+#include "platform/zoom.h"
 
 // Handlers run on the UI thread, the only one that draws; the worker asks for a Redraw
 // event instead. Every read or write of the calculator here happens under State.Lock.
@@ -134,6 +135,9 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::KeyTyped, .Handler = OnKeyTyped},
     {.Kind = WindowEventKind::Copy, .Handler = OnCopy},
     {.Kind = WindowEventKind::Paste, .Handler = OnPaste},
+    {.Kind = WindowEventKind::ZoomIn, .Handler = OnZoom},
+    {.Kind = WindowEventKind::ZoomOut, .Handler = OnZoom},
+    {.Kind = WindowEventKind::ZoomReset, .Handler = OnZoom},
 };
 
 int InitInstance(Application& app, const AppOptions& options) {
@@ -194,6 +198,7 @@ bool CreateMainWindow(Application& app) {
   const int s = screen.ScaleFactor;
   const bool wide = screen.Orientation == OrientationPortrait && app.Options.ScreenWidth > app.Options.ScreenHeight;
   const AreaSize area = SkinArea[wide ? OrientationLandscape : screen.Orientation];
+  SetWindowZoom(app.Options.Zoom);
   if (!OpenMainWindow(kWindowTitle, area.Width * s, area.Height * s)) return false;
   app.Running = true;
   // The icon comes with the skins, or installed among the desktop's icons; a window
@@ -342,6 +347,16 @@ void OnKeyTyped(Application& app, const WindowEvent& event) {
   KeyboardDown(*app.View, *chord);
   HandleLift(*app.View);
   ShowChanges(app);
+}
+
+void OnZoom(Application&, const WindowEvent& event) {
+  // The picture keeps its size; only the window grows, so the layout and the calculation
+  // stay as they are.
+  if (event.Kind == WindowEventKind::ZoomReset) {
+    SetWindowZoom(kMinimumZoom);
+  } else {
+    SetWindowZoom(StepZoom(WindowZoom(), event.Kind == WindowEventKind::ZoomIn ? 1 : -1));
+  }
 }
 
 void OnCopy(Application& app, const WindowEvent&) {

@@ -67,6 +67,8 @@ void OnRedraw(Application& app, const WindowEvent& event);
 void OnRaise(Application& app, const WindowEvent& event);
 void OnKeyTyped(Application& app, const WindowEvent& event);
 void OnCopy(Application& app, const WindowEvent& event);
+// Ctrl+plus, Ctrl+minus, Ctrl+0: the whole picture larger or smaller by half steps.
+void OnZoom(Application& app, const WindowEvent& event);
 void OnPaste(Application& app, const WindowEvent& event);
 
 // The OFF key, the calculator reset with X ≠ 10, an unsupported width and the close

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
+#include "platform/zoom.h"
 #include "ui/keyboard.h"
 #include "ui/screen_layout.h"
 
@@ -47,6 +49,26 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       }
       continue;
     }
+    if (a == "--zoom" || a.rfind("--zoom=", 0) == 0) {
+      std::string value;
+      if (a == "--zoom") {
+        if (i + 1 >= args.size()) {
+          error = "option --zoom needs a value such as 1.5";
+          return StartAction::BadArgument;
+        }
+        value = args[++i];
+      } else {
+        value = a.substr(7);
+      }
+      char* end = nullptr;
+      const double zoom = std::strtod(value.c_str(), &end);
+      if (value.empty() || end == nullptr || *end != '\0' || !ValidZoom(zoom)) {
+        error = "bad zoom '" + value + "' (use 1, 1.5, 2, 2.5, 3, 3.5 or 4)";
+        return StartAction::BadArgument;
+      }
+      options.Zoom = zoom;
+      continue;
+    }
     error = a.rfind("-", 0) == 0 ? "unknown option '" + a + "' (try --help)"
                                  : "unexpected argument '" + a + "' (try --help)";
     return StartAction::BadArgument;
@@ -61,16 +83,18 @@ std::string UsageText() {
     row.resize(std::max<size_t>(row.size() + 2, 34), ' ');
     keys += row + KeyboardTable[i].Action + "\n";
   }
-  return "Usage: kalvex [--screen WxH]\n"
+  return "Usage: kalvex [--screen WxH] [--zoom F]\n"
          "Kalvex SE, a keypad financial calculator.\n"
          "\n"
          "  --screen WxH  the device screen the calculator fills: 240x320, 320x240, 240x240,\n"
          "                480x640 (default), 640x480 or 480x480\n"
+         "  --zoom F      show the calculator F times larger: 1 to 4 in half steps\n"
          "  --help        this text\n"
          "  --version     the version\n"
          "\n"
          "Click the keys with the mouse. F1 opens the help page; Ctrl+R turns a rectangular\n"
-         "screen between portrait and landscape. The calculator keeps its state in\n"
+         "screen between portrait and landscape; Ctrl+plus, Ctrl+minus and Ctrl+0 zoom.\n"
+         "The calculator keeps its state in\n"
          "$XDG_STATE_HOME/kalvex-se/kalv200se.\n" +
          keys;
 }

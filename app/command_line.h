@@ -15,6 +15,7 @@ enum class StartAction {
 struct AppOptions {
   int ScreenWidth = 480;   // the device screen (--screen WxH)
   int ScreenHeight = 640;
+  double Zoom = 1.0;       // how much larger the window shows the picture (--zoom F)
 };
 
 // Reads the arguments after the program name. A screen size must be one the calculator

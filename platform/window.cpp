@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -13,10 +14,17 @@
 #include <mutex>
 
 #include "platform/sdl_surface.h"
+#include "platform/zoom.h"
 
 namespace {
 
 SDL_Window* MainWindow = nullptr;
+// The picture's size and how much larger the window shows it; touched on the UI thread only.
+double Zoom = 1.0;
+int ClientWidth = 0;
+int ClientHeight = 0;
+// The picture in the window surface's format, when the two differ and the zoom needs them alike.
+SDL_Surface* ZoomSource = nullptr;
 // Our SDL user event: code = WindowEventKind, data1 = timer id, data2 = its generation.
 // Read by the timer and listener threads, hence atomic.
 std::atomic<Uint32> AppEventType{0};
@@ -112,7 +120,7 @@ WindowEvent Translate(const SDL_Event& e) {
         out.Kind = WindowEventKind::Paint;
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         out.Kind = WindowEventKind::Size;
-        out.Width = e.window.data1;
+        out.Width = static_cast<int>(std::lround(e.window.data1 / Zoom));
       } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         out.Kind = WindowEventKind::CloseButton;
       }
@@ -120,8 +128,8 @@ WindowEvent Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {
         out.Kind = WindowEventKind::StylusDown;
-        out.X = e.button.x;
-        out.Y = e.button.y;
+        out.X = ClientCoordinate(e.button.x, Zoom);
+        out.Y = ClientCoordinate(e.button.y, Zoom);
       }
       break;
     case SDL_MOUSEBUTTONUP:
@@ -136,6 +144,9 @@ WindowEvent Translate(const SDL_Event& e) {
         if (key == SDLK_r) out.Kind = WindowEventKind::Rotate;
         if (key == SDLK_c) out.Kind = WindowEventKind::Copy;
         if (key == SDLK_v) out.Kind = WindowEventKind::Paste;
+        if (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS) out.Kind = WindowEventKind::ZoomIn;
+        if (key == SDLK_MINUS || key == SDLK_KP_MINUS) out.Kind = WindowEventKind::ZoomOut;
+        if (key == SDLK_0 || key == SDLK_KP_0) out.Kind = WindowEventKind::ZoomReset;
       } else if (!control && NamedKeyOf(key) != WindowKey::None) {
         out.Kind = WindowEventKind::KeyTyped;
         out.Key = NamedKeyOf(key);
@@ -143,7 +154,8 @@ WindowEvent Translate(const SDL_Event& e) {
       break;
     }
     case SDL_TEXTINPUT:
-      QueueTypedText(e.text.text);
+      // A Ctrl shortcut (Ctrl+plus for zoom) must not also type its character.
+      if ((SDL_GetModState() & KMOD_CTRL) == 0) QueueTypedText(e.text.text);
       break;
     default:
       if (AppEventType != 0 && e.type == AppEventType) {
@@ -209,8 +221,10 @@ void StopWindowSystem() {
 }
 
 bool OpenMainWindow(const std::string& title, int width, int height) {
-  MainWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                SDL_WINDOW_SHOWN);
+  ClientWidth = width;
+  ClientHeight = height;
+  MainWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                WindowLength(width, Zoom), WindowLength(height, Zoom), SDL_WINDOW_SHOWN);
   return MainWindow != nullptr;
 }
 
@@ -224,8 +238,21 @@ bool SetWindowIcon(const std::string& path) {
 }
 
 void ResizeMainWindow(int width, int height) {
-  if (MainWindow != nullptr) SDL_SetWindowSize(MainWindow, width, height);
+  ClientWidth = width;
+  ClientHeight = height;
+  if (MainWindow != nullptr) SDL_SetWindowSize(MainWindow, WindowLength(width, Zoom), WindowLength(height, Zoom));
 }
+
+void SetWindowZoom(double zoom) {
+  if (!ValidZoom(zoom)) return;
+  Zoom = zoom;
+  if (MainWindow != nullptr && ClientWidth > 0) {
+    SDL_SetWindowSize(MainWindow, WindowLength(ClientWidth, Zoom), WindowLength(ClientHeight, Zoom));
+    PostWindowEvent(WindowEventKind::Paint);
+  }
+}
+
+double WindowZoom() { return Zoom; }
 
 void PresentToWindow(const Surface& picture) {
   if (MainWindow == nullptr) return;
@@ -233,7 +260,26 @@ void PresentToWindow(const Surface& picture) {
   if (window == nullptr) return;
   SDL_SetColorKey(picture.Sdl, SDL_FALSE, 0);
   SDL_SetSurfaceBlendMode(picture.Sdl, SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(picture.Sdl, nullptr, window, nullptr);
+  if (Zoom == 1.0) {
+    SDL_BlitSurface(picture.Sdl, nullptr, window, nullptr);
+  } else {
+    // Bilinear filtering needs both pictures in one 32-bit format.
+    SDL_Surface* source = picture.Sdl;
+    if (source->format->format != window->format->format) {
+      if (ZoomSource == nullptr || ZoomSource->w != source->w || ZoomSource->h != source->h ||
+          ZoomSource->format->format != window->format->format) {
+        SDL_FreeSurface(ZoomSource);
+        ZoomSource = SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, 32, window->format->format);
+      }
+      if (ZoomSource == nullptr) return;
+      SDL_BlitSurface(source, nullptr, ZoomSource, nullptr);
+      source = ZoomSource;
+    }
+    SDL_Rect target{0, 0, WindowLength(source->w, Zoom), WindowLength(source->h, Zoom)};
+    if (SDL_SoftStretchLinear(source, nullptr, window, &target) != 0) {
+      SDL_BlitScaled(source, nullptr, window, &target);
+    }
+  }
   SDL_UpdateWindowSurface(MainWindow);
 }
 
@@ -244,6 +290,8 @@ void RaiseMainWindow() {
 }
 
 void CloseMainWindow() {
+  SDL_FreeSurface(ZoomSource);
+  ZoomSource = nullptr;
   if (MainWindow == nullptr) return;
   SDL_DestroyWindow(MainWindow);
   MainWindow = nullptr;

@@ -22,6 +22,9 @@ enum class WindowEventKind {
   KeyTyped,      // a character was typed (Character) or a named key pressed (Key)
   Copy,          // Ctrl+C
   Paste,         // Ctrl+V
+  ZoomIn,        // Ctrl+plus
+  ZoomOut,       // Ctrl+minus
+  ZoomReset,     // Ctrl+0
 };
 
 // Keys without a character of their own that the calculator listens to.
@@ -29,10 +32,10 @@ enum class WindowKey { None, Enter, Backspace, Escape, Delete, Tab, Space, Inser
 
 struct WindowEvent {
   WindowEventKind Kind = WindowEventKind::None;
-  int X = 0;        // StylusDown: client-area pixels
+  int X = 0;        // StylusDown: client-area pixels (the picture's, whatever the zoom)
   int Y = 0;
   int TimerId = 0;  // Timer
-  int Width = 0;    // Size: new client width in pixels
+  int Width = 0;    // Size: new client width in the picture's pixels
   char32_t Character = 0;          // KeyTyped: the character, when Key is None
   WindowKey Key = WindowKey::None;  // KeyTyped: the named key
 };
@@ -52,7 +55,12 @@ bool OpenMainWindow(const std::string& title, int width, int height);
 bool SetWindowIcon(const std::string& path);
 // Called by the rotate command: asks for a new client area; the Size event follows.
 void ResizeMainWindow(int width, int height);
-// Called after drawing: shows `picture` in the window, top-left aligned.
+// Called at start-up (--zoom) and by the zoom keys: the window shows the picture this many
+// times larger, smoothly filtered, and reports pointer positions and sizes in the
+// picture's pixels. A Paint event follows.
+void SetWindowZoom(double zoom);
+double WindowZoom();
+// Called after drawing: shows `picture` in the window, top-left aligned, at the zoom.
 void PresentToWindow(const Surface& picture);
 // Called when another start asks for it: brings the window to the front.
 void RaiseMainWindow();

@@ -13,6 +13,7 @@
 #include "engine/resets.h"
 #include "engine/text.h"
 #include "engine/worker.h"
+#include "app/skin_library.h"
 #include "app/state_file.h"
 #include "ui/calculator_view.h"
 
@@ -200,7 +201,14 @@ KeyDriver::~KeyDriver() {
 }
 
 bool KeyDriver::Start(std::string& error) {
-  view_ = CreateCalculatorView(options_.ScreenWidth, options_.ScreenHeight, BuiltSkinRoot(), error);
+  // The skins the application would use: a user's own, an installed set, or this build's.
+  ScreenInfo screen;
+  std::string skinRoot;
+  if (DetectScreenType(screen, options_.ScreenWidth, options_.ScreenHeight)) {
+    skinRoot = FindSkinRoot(SkinLibraryName(screen.ScreenType));
+  }
+  if (skinRoot.empty()) skinRoot = BuiltSkinRoot();
+  view_ = CreateCalculatorView(options_.ScreenWidth, options_.ScreenHeight, skinRoot, error);
   if (!view_) return false;
   Host& host = state_.host;
   host.Context = outside_.get();

@@ -2,6 +2,7 @@
 #include "app/application.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -242,12 +243,25 @@ void ShutDown(Application& app) {
   app.Instance.reset();
 }
 
+unsigned long long SteadyMicroseconds() {
+  return static_cast<unsigned long long>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
 void OnPaint(Application& app, const WindowEvent&) {
   {
     StateGuard guard(app);
     PaintWindow(*app.View);
   }
   Present(app);
+  if (app.Options.ReportStartup) {
+    // The first frame is on the screen: report, then close the usual way.
+    app.Options.ReportStartup = false;
+    std::printf("startup: %.1f ms to the first painted frame\n", (SteadyMicroseconds() - app.StartedAt) / 1000.0);
+    std::fflush(stdout);
+    CloseApplication(app);
+  }
 }
 
 void OnStylusDown(Application& app, const WindowEvent& event) {

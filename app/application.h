@@ -30,7 +30,11 @@ struct Application {
   std::deque<WindowEvent> Deferred;          // input that arrived while the mantissa was held
   bool Running = false;                      // the event loop goes on
   int ExitCode = 0;                          // what the event loop ends with
+  unsigned long long StartedAt = 0;          // steady-clock microseconds when main began
 };
+
+// Microseconds on a steady clock; main notes it first thing for --report-startup.
+unsigned long long SteadyMicroseconds();
 
 using WindowEventHandler = void (*)(Application& app, const WindowEvent& event);
 struct WindowEventRoute {

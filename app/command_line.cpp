@@ -30,6 +30,10 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return StartAction::ShowUsage;
     if (a == "--version") return StartAction::ShowVersion;
+    if (a == "--report-startup") {
+      options.ReportStartup = true;
+      continue;
+    }
     if (a == "--screen" || a.rfind("--screen=", 0) == 0) {
       std::string value;
       if (a == "--screen") {
@@ -89,6 +93,7 @@ std::string UsageText() {
          "  --screen WxH  the device screen the calculator fills: 240x320, 320x240, 240x240,\n"
          "                480x640 (default), 640x480 or 480x480\n"
          "  --zoom F      show the calculator F times larger: 1 to 4 in half steps\n"
+         "  --report-startup  print the milliseconds to the first painted frame, then close\n"
          "  --help        this text\n"
          "  --version     the version\n"
          "\n"

@@ -15,6 +15,7 @@ Application TheApplication;
 }  // namespace
 
 int main(int argc, char** argv) {
+  TheApplication.StartedAt = SteadyMicroseconds();
   const std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions options;
   std::string error;

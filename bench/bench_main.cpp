@@ -2,6 +2,8 @@
 // whether the calculator is still as fast as promised.
 #include <benchmark/benchmark.h>
 
+#include "bench/process_figures.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -104,6 +106,18 @@ int main(int argc, char** argv) {
     }
     if (!met) ++missed;
     std::printf("%-42s %14s   %s%s\n", g.Figure, Format(t).c_str(), goal.c_str(), met ? "" : "  << missed");
+  }
+  for (const ProcessFigure& f : MeasureProcesses(KALVEX_BINARY_DIR)) {
+    if (!f.Note.empty()) {
+      std::printf("%-42s %14s   %s\n", f.Figure.c_str(), "-", f.Note.c_str());
+      continue;
+    }
+    char measured[32];
+    std::snprintf(measured, sizeof measured, "%.1f %s", f.Value, f.Unit.c_str());
+    const bool met = f.Value < f.Goal;
+    if (!met) ++missed;
+    std::printf("%-42s %14s   under %.0f %s%s\n", f.Figure.c_str(), measured, f.Goal, f.Unit.c_str(),
+                met ? "" : "  << missed");
   }
   return 0;
 }

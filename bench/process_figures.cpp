@@ -1,0 +1,159 @@
+// Figures measured on whole programs rather than functions: the start-up time of the
+// window and the peak memory of both programs, each in a child process of its own.
+#include "bench/process_figures.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct Finished {
+  bool Ran = false;
+  int Status = -1;
+  long PeakKilobytes = 0;
+  std::string Output;
+};
+
+// Starts a program with an argument vector (no shell), optionally with extra variables,
+// and waits for it, keeping its standard output and its peak resident memory.
+Finished Run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
+  Finished result;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  for (const std::string& e : extraEnvironment) environment.push_back(e);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    return result;
+  }
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    result.Output.append(buffer, static_cast<size_t>(n));
+  }
+  close(pipeFds[0]);
+  rusage usage{};
+  if (wait4(pid, &result.Status, 0, &usage) == pid) {
+    result.Ran = true;
+    result.PeakKilobytes = usage.ru_maxrss;
+  }
+  return result;
+}
+
+bool Executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+std::string FindXvfb() {
+  for (const char* path : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"}) {
+    if (Executable(path)) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<ProcessFigure> MeasureProcesses(const std::string& binaryDir) {
+  std::vector<ProcessFigure> figures;
+
+  ProcessFigure keys{.Figure = "peak memory, kalvex-keys, 20000 keys", .Unit = "MB", .Goal = 40, .Note = {}};
+  const std::string driver = binaryDir + "/kalvex-keys";
+  if (Executable(driver)) {
+    std::vector<std::string> argv{driver};
+    const char* pattern[] = {"1234.5", "+", "SHIFT", "RM", "6", "*", "7", "SHIFT", "M+", "=", "SHIFT", "RCL", "3",
+                             "RCL", "3", "S+", "CFJ", "CLR"};
+    while (argv.size() < 20000) {
+      for (const char* k : pattern) argv.emplace_back(k);
+    }
+    Finished run = Run(argv, {});
+    if (run.Ran && WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 0) {
+      keys.Value = run.PeakKilobytes / 1024.0;
+    } else {
+      keys.Note = "kalvex-keys failed";
+    }
+  } else {
+    keys.Note = "kalvex-keys not built";
+  }
+  figures.push_back(keys);
+
+  ProcessFigure startup{.Figure = "start-up of kalvex to the first frame", .Unit = "ms", .Goal = 100, .Note = {}};
+  ProcessFigure idle{.Figure = "peak memory, kalvex at idle", .Unit = "MB", .Goal = 40, .Note = {}};
+  const std::string app = binaryDir + "/kalvex";
+  const std::string xvfb = FindXvfb();
+  if (!Executable(app) || xvfb.empty()) {
+    startup.Note = idle.Note = Executable(app) ? "Xvfb not installed" : "kalvex not built";
+  } else {
+    // A private display and private folders: the measurement touches nothing of the user's.
+    char folder[] = "/tmp/kalvex-bench-XXXXXX";
+    const bool made = mkdtemp(folder) != nullptr;
+    int display = 0;
+    pid_t server = -1;
+    for (int d = 87; made && d < 99 && server < 0; ++d) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(d);
+      if (access(socket.c_str(), F_OK) == 0) continue;
+      std::vector<std::string> argv{xvfb, ":" + std::to_string(d), "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+      if (posix_spawn(&server, args[0], &actions, nullptr, args.data(), environ) != 0) server = -1;
+      posix_spawn_file_actions_destroy(&actions);
+      for (int wait = 0; server > 0 && wait < 200 && access(socket.c_str(), F_OK) != 0; ++wait) usleep(20000);
+      display = d;
+    }
+    if (server > 0) {
+      const std::string home = folder;
+      mkdir((home + "/run").c_str(), 0700);
+      Finished run = Run({app, "--report-startup"},
+                         {"DISPLAY=:" + std::to_string(display), "HOME=" + home, "XDG_STATE_HOME=" + home + "/state",
+                          "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home + "/run"});
+      double ms = 0;
+      if (run.Ran && std::sscanf(run.Output.c_str(), "startup: %lf", &ms) == 1) {
+        startup.Value = ms;
+        idle.Value = run.PeakKilobytes / 1024.0;
+      } else {
+        startup.Note = idle.Note = "kalvex did not report its start-up";
+      }
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+    } else {
+      startup.Note = idle.Note = "no Xvfb display could be started";
+    }
+    if (made) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  }
+  figures.push_back(startup);
+  figures.push_back(idle);
+  return figures;
+}

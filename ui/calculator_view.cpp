@@ -55,6 +55,7 @@ void ForwardRequestRedraw(void* context) {
 
 // The target always has the size of the window's client area for the orientation.
 bool ResizeTarget(CalculatorView& view) {
+  view.ShownValid = false;
   const ScreenInfo& screen = view.Resources.Screen;
   const AreaSize& area = SkinArea[std::clamp<int>(screen.Orientation, 0, kOrientationCount - 1)];
   SurfaceHandle target = CreateSurface(area.Width * screen.ScaleFactor, area.Height * screen.ScaleFactor);
@@ -122,6 +123,7 @@ void DisconnectHost(CalculatorView& view, CalcState& s) {
 void RebuildLayout(CalculatorView& view) {
   if (view.State == nullptr) return;
   RebuildLayout(view.Resources, *view.State);
+  view.ShownValid = false;
 }
 
 bool SetClientWidth(CalculatorView& view, int clientWidth) {
@@ -137,11 +139,27 @@ bool SetClientWidth(CalculatorView& view, int clientWidth) {
   return true;
 }
 
-void DrawBackground(CalculatorView& view) { DrawBackground(view.Resources, *view.Target); }
+void DrawBackground(CalculatorView& view) {
+  DrawBackground(view.Resources, *view.Target);
+  view.ShownValid = false;
+}
 
 void DrawDisplay(CalculatorView& view) {
   if (view.State == nullptr) return;
-  DrawDisplay(view.Resources, *view.State, *view.Target);
+  // Most touches change nothing on the display; redrawing it would only repeat the pixels.
+  const CalcState& s = *view.State;
+  DisplayShown now{.Line = s.MessageText,
+                   .Cursor = s.Mode.EntryStatus == EntryKeying,
+                   .PrefixState = s.Mode.PrefixState,
+                   .Constant = s.Constant.Mode == 2 || s.Constant.Mode == 3,
+                   .Input = s.InputPending != 0,
+                   .Begin = s.Mode.EndMode == 0,
+                   .Stat = s.Pair.PairMode == 2,
+                   .Colours = {s.Mode.DisplayTextColour, s.Mode.AnnunciatorColour, s.Mode.CursorColour}};
+  if (view.ShownValid && now == view.Shown) return;
+  DrawDisplay(view.Resources, s, *view.Target);
+  view.Shown = std::move(now);
+  view.ShownValid = true;
 }
 
 void PaintWindow(CalculatorView& view) {

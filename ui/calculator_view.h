@@ -25,12 +25,28 @@
 #include "ui/hit_test.h"
 #include "ui/keyboard.h"
 
+// Everything the display area shows; when it is unchanged, drawing it again would put the
+// same pixels on the target.
+struct DisplayShown {
+  std::u16string Line;          // MessageText
+  bool Cursor = false;          // a number is being keyed
+  int32_t PrefixState = -1;     // the two annunciator texts
+  bool Constant = false;        // K
+  bool Input = false;           // INPUT
+  bool Begin = false;           // BEGIN
+  bool Stat = false;            // STAT
+  uint32_t Colours[3] = {};     // text, annunciators, cursor
+  bool operator==(const DisplayShown&) const = default;
+};
+
 struct CalculatorView {
   DrawingResources Resources;     // layout, fonts and skin image of the current orientation
   SurfaceHandle Target;           // the window's picture: SkinArea × s of the orientation
   CalcState* State = nullptr;     // the calculator drawn, once connected
   Host Outer;                     // the host calls ConnectHost found, forwarded with their context
   KeyHit Touched{};               // the last touch: the key a lift acts on, if it hit one
+  DisplayShown Shown;             // what the display area on the target shows now
+  bool ShownValid = false;        // false once anything may have drawn over the display area
 };
 
 // The folder holding the skin libraries this build drew (build/skins).

@@ -85,6 +85,20 @@ double TvmResidual(const TvmInputs& t, double r) {
 
 bool RateInRange(double r) { return r > -100.0 && r < 2000.0; }
 
+bool PostRateSearch(CalcState& s, const RateSearch& search, double perYear, int label) {
+  if (search.Status != RootFound && search.Status != RootInterrupted) return false;
+  s.Finance.IYr = NormalizeResult(perYear * search.Rate);
+  if (search.Status == RootFound) {
+    ShowLabeledValue(s, label, s.Finance.IYr);
+  } else {
+    s.Mode.EntryStatus = EntryFinal;
+    s.XValue = s.Finance.IYr;
+    s.NumberText = FormatNumber(s, s.XValue);
+    ShowNotice(s, MsgInterrupted);
+  }
+  return true;
+}
+
 RateSearch SearchRate(const TvmInputs& t, double guess, const std::atomic<int>& interrupt) {
   auto residual = [&t](double r) { return TvmResidual(t, r); };
   RootResult root = RootFind(residual, guess, interrupt);
@@ -237,16 +251,7 @@ void IYrSearchJob(CalcState& s) {
     s.SolverGuess = guess;
     if (code != MsgNone) {
       ShowError(s, code);
-    } else if (search.Status == RootFound) {
-      s.Finance.IYr = NormalizeResult(perYear * search.Rate);
-      ShowLabeledValue(s, LabelIYr, s.Finance.IYr);
-    } else if (search.Status == RootInterrupted) {
-      s.Finance.IYr = NormalizeResult(perYear * search.Rate);
-      s.Mode.EntryStatus = EntryFinal;
-      s.XValue = s.Finance.IYr;
-      s.NumberText = FormatNumber(s, s.XValue);
-      ShowNotice(s, MsgInterrupted);
-    } else {
+    } else if (!PostRateSearch(s, search, perYear, LabelIYr)) {
       ShowError(s, search.Status == RootNotFound ? MsgNoSolution : MsgManyOrNoSolutions);
     }
     s.Mode.PrefixState = PrefixFinancial;

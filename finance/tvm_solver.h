@@ -39,6 +39,12 @@ struct RateSearch {
   int Status;   // RootFound, RootInterrupted, RootNotFound, or MsgManyOrNoSolutions
   bool GuessKept;  // the first search was cut short: the guess serves the next attempt
 };
+// Posts a rate search that found its rate or was interrupted: I/YR := P/YR × rate, shown
+// with `label`, or the notice "interrupted" with that value current. False, posting
+// nothing, for the other outcomes, whose messages differ between I/YR and IRR/YR. The
+// caller holds s.Lock.
+bool PostRateSearch(CalcState& s, const RateSearch& search, double perYear, int label);
+
 // RootFind from guess, then from -9, -8, ..., 10 until a root in range turns up.
 RateSearch SearchRate(const TvmInputs& t, double guess, const std::atomic<int>& interrupt);
 

@@ -49,18 +49,7 @@ void IrrWorker(CalcState& s) {
   {
     std::lock_guard<std::mutex> lock(s.Lock);
     if (!search.GuessKept) s.SolverGuess = 0.0;
-    if (search.Status == RootFound) {
-      s.Finance.IYr = NormalizeResult(perYear * search.Rate);
-      ShowLabeledValue(s, LabelIrr, s.Finance.IYr);
-    } else if (search.Status == RootInterrupted) {
-      s.Finance.IYr = NormalizeResult(perYear * search.Rate);
-      s.Mode.EntryStatus = EntryFinal;
-      s.XValue = s.Finance.IYr;
-      s.NumberText = FormatNumber(s, s.XValue);
-      ShowNotice(s, MsgInterrupted);
-    } else {
-      ShowError(s, MsgManyOrNoSolutions);
-    }
+    if (!PostRateSearch(s, search, perYear, LabelIrr)) ShowError(s, MsgManyOrNoSolutions);
     s.Mode.PrefixState = PrefixFinancial;
   }
   WorkerPosted(s);

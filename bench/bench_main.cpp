@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\n%-42s %14s   %s\n", "figure", "measured", "goal");
+  std::printf("\n%-52s %14s   %s\n", "figure", "measured", "goal");
   int missed = 0;
   for (const Goal& g : kGoals) {
     auto found = reporter.Seconds.find(g.Benchmark);
@@ -105,18 +105,18 @@ int main(int argc, char** argv) {
       }
     }
     if (!met) ++missed;
-    std::printf("%-42s %14s   %s%s\n", g.Figure, Format(t).c_str(), goal.c_str(), met ? "" : "  << missed");
+    std::printf("%-52s %14s   %s%s\n", g.Figure, Format(t).c_str(), goal.c_str(), met ? "" : "  << missed");
   }
   for (const ProcessFigure& f : MeasureProcesses(KALVEX_BINARY_DIR)) {
     if (!f.Note.empty()) {
-      std::printf("%-42s %14s   %s\n", f.Figure.c_str(), "-", f.Note.c_str());
+      std::printf("%-52s %14s   %s\n", f.Figure.c_str(), "-", f.Note.c_str());
       continue;
     }
     char measured[32];
     std::snprintf(measured, sizeof measured, "%.1f %s", f.Value, f.Unit.c_str());
     const bool met = f.Value < f.Goal;
     if (!met) ++missed;
-    std::printf("%-42s %14s   under %.0f %s%s\n", f.Figure.c_str(), measured, f.Goal, f.Unit.c_str(),
+    std::printf("%-52s %14s   under %.0f %s%s\n", f.Figure.c_str(), measured, f.Goal, f.Unit.c_str(),
                 met ? "" : "  << missed");
   }
   return 0;

@@ -2,6 +2,7 @@
 // window and the peak memory of both programs, each in a child process of its own.
 #include "bench/process_figures.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -103,7 +104,7 @@ std::vector<ProcessFigure> MeasureProcesses(const std::string& binaryDir) {
   }
   figures.push_back(keys);
 
-  ProcessFigure startup{.Figure = "start-up of kalvex to the first frame", .Unit = "ms", .Goal = 100, .Note = {}};
+  ProcessFigure startup{.Figure = "start-up of kalvex to the first frame (median of 3)", .Unit = "ms", .Goal = 100, .Note = {}};
   ProcessFigure idle{.Figure = "peak memory, kalvex at idle", .Unit = "MB", .Goal = 40, .Note = {}};
   const std::string app = binaryDir + "/kalvex";
   const std::string xvfb = FindXvfb();
@@ -133,13 +134,24 @@ std::vector<ProcessFigure> MeasureProcesses(const std::string& binaryDir) {
     if (server > 0) {
       const std::string home = folder;
       mkdir((home + "/run").c_str(), 0700);
-      Finished run = Run({app, "--report-startup"},
-                         {"DISPLAY=:" + std::to_string(display), "HOME=" + home, "XDG_STATE_HOME=" + home + "/state",
-                          "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home + "/run"});
-      double ms = 0;
-      if (run.Ran && std::sscanf(run.Output.c_str(), "startup: %lf", &ms) == 1) {
-        startup.Value = ms;
-        idle.Value = run.PeakKilobytes / 1024.0;
+      // The median of three starts: the first after the display server came up pays for
+      // caches the others find warm.
+      std::vector<double> times;
+      long peak = 0;
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        Finished run = Run({app, "--report-startup"},
+                           {"DISPLAY=:" + std::to_string(display), "HOME=" + home, "XDG_STATE_HOME=" + home + "/state",
+                            "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home + "/run"});
+        double ms = 0;
+        if (run.Ran && std::sscanf(run.Output.c_str(), "startup: %lf", &ms) == 1) {
+          times.push_back(ms);
+          peak = std::max(peak, run.PeakKilobytes);
+        }
+      }
+      if (times.size() == 3) {
+        std::sort(times.begin(), times.end());
+        startup.Value = times[1];
+        idle.Value = peak / 1024.0;
       } else {
         startup.Note = idle.Note = "kalvex did not report its start-up";
       }

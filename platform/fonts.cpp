@@ -203,16 +203,27 @@ struct Font {
     return cut;
   }
 
-  const OpenedFace& FaceFor(char32_t c) const {
+  // Which face draws a character and where its picture starts, by character: measuring
+  // and drawing ask for the same few characters after every key.
+  struct CharMetrics {
+    const OpenedFace* Face = nullptr;
+    bool Known = false;  // false when neither face has metrics for it: it is skipped
+    int MinX = 0;
+    int Advance = 0;
+  };
+  mutable std::unordered_map<char32_t, CharMetrics> Metrics;
+
+  const CharMetrics& MetricsOf(char32_t c) const {
+    auto found = Metrics.find(c);
+    if (found != Metrics.end()) return found->second;
+    CharMetrics m;
+    m.Face = &Primary;
     if (StandIn.Ttf != nullptr && TTF_GlyphIsProvided32(Primary.Ttf, c) == 0 && TTF_GlyphIsProvided32(StandIn.Ttf, c) != 0) {
-      return StandIn;
+      m.Face = &StandIn;
     }
-    return Primary;
-  }
-  int Advance(const OpenedFace& face, char32_t c) const {
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(face.Ttf, c, &minX, &maxX, &minY, &maxY, &advance) != 0) return 0;
-    return advance;
+    int maxX = 0, minY = 0, maxY = 0;
+    m.Known = TTF_GlyphMetrics32(m.Face->Ttf, c, &m.MinX, &maxX, &minY, &maxY, &m.Advance) == 0;
+    return Metrics.emplace(c, m).first->second;
   }
 };
 
@@ -265,7 +276,10 @@ int TextWidth(const Font& font, std::u16string_view text) {
   std::vector<char32_t> codePoints;
   AppendCodePoints(text, codePoints);
   int width = 0;
-  for (char32_t c : codePoints) width += font.Advance(font.FaceFor(c), c);
+  for (char32_t c : codePoints) {
+    const Font::CharMetrics& m = font.MetricsOf(c);
+    if (m.Known) width += m.Advance;
+  }
   return width;
 }
 
@@ -276,9 +290,11 @@ void DrawGlyphs(Surface& surface, const Font& font, int x, int y, std::u16string
   AppendCodePoints(text, codePoints);
   int penX = x;
   for (char32_t c : codePoints) {
-    const OpenedFace& face = font.FaceFor(c);
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(face.Ttf, c, &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
+    const Font::CharMetrics& m = font.MetricsOf(c);
+    if (!m.Known) continue;
+    const OpenedFace& face = *m.Face;
+    const int minX = m.MinX;
+    const int advance = m.Advance;
     if (c != U' ') {
       const auto& glyph = font.Glyph(face, c, colour);
       if (glyph.Picture != nullptr) {

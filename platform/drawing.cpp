@@ -63,12 +63,15 @@ int SurfaceHeight(const Surface& surface) { return surface.Sdl->h; }
 void FillRect(Surface& surface, int left, int top, int right, int bottom, uint32_t colour) {
   if (right <= left || bottom <= top) return;
   SDL_Rect area{left, top, right - left, bottom - top};
-  SDL_FillRect(surface.Sdl, &area, MapColour(surface.Sdl, colour));
+  if (!FastFill(surface.Sdl, area, MapColour(surface.Sdl, colour))) {
+    SDL_FillRect(surface.Sdl, &area, MapColour(surface.Sdl, colour));
+  }
 }
 
 void CopyRect(const Surface& from, int fromX, int fromY, int width, int height, Surface& to, int toX, int toY) {
   if (width <= 0 || height <= 0) return;
   SDL_Rect source{fromX, fromY, width, height};
+  if (FastCopy(from.Sdl, source, to.Sdl, toX, toY)) return;
   SDL_Rect target{toX, toY, width, height};
   // A plain copy: the source's colour key, if any, must not punch holes here.
   SDL_SetColorKey(from.Sdl, SDL_FALSE, 0);

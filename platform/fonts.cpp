@@ -9,6 +9,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <strings.h>
 #include <unordered_map>
@@ -154,6 +155,25 @@ struct Font {
     int OffsetY = 0;
   };
   mutable std::unordered_map<uint64_t, CachedGlyph> Glyphs;
+  // The same glyphs already blended onto a background colour, by glyph key and colour.
+  mutable std::unordered_map<uint64_t, std::unordered_map<uint32_t, SDL_Surface*>> OnColour;
+
+  SDL_Surface* GlyphOnColour(const OpenedFace& face, char32_t c, uint32_t colour, uint32_t background,
+                             SDL_PixelFormatEnum format) const {
+    const CachedGlyph& glyph = Glyph(face, c, colour);
+    if (glyph.Picture == nullptr) return nullptr;
+    const uint64_t key = (static_cast<uint64_t>(&face == &StandIn) << 56) |
+                         (static_cast<uint64_t>(colour & 0xFFFFFF) << 24) | (c & 0xFFFFFF);
+    SDL_Surface*& made = OnColour[key][background & 0xFFFFFF];
+    if (made != nullptr && made->format->format == static_cast<Uint32>(format)) return made;
+    SDL_FreeSurface(made);
+    made = SDL_CreateRGBSurfaceWithFormat(0, glyph.Picture->w, glyph.Picture->h, 32, format);
+    if (made == nullptr) return nullptr;
+    SDL_FillRect(made, nullptr, MapColour(made, background));
+    SDL_BlitSurface(glyph.Picture, nullptr, made, nullptr);  // the very blend DrawText does
+    SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_NONE);
+    return made;
+  }
 
   const CachedGlyph& Glyph(const OpenedFace& face, char32_t c, uint32_t colour) const {
     const uint64_t key = (static_cast<uint64_t>(&face == &StandIn) << 56) |
@@ -230,6 +250,9 @@ struct Font {
 void FontRelease::operator()(Font* font) const {
   if (font == nullptr) return;
   for (auto& [key, glyph] : font->Glyphs) SDL_FreeSurface(glyph.Picture);
+  for (auto& [key, byColour] : font->OnColour) {
+    for (auto& [colour, made] : byColour) SDL_FreeSurface(made);
+  }
   if (font->Primary.Ttf != nullptr) TTF_CloseFont(font->Primary.Ttf);
   if (font->StandIn.Ttf != nullptr) TTF_CloseFont(font->StandIn.Ttf);
   delete font;
@@ -285,10 +308,15 @@ int TextWidth(const Font& font, std::u16string_view text) {
 
 namespace {
 
-void DrawGlyphs(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour) {
+// With a background, glyphs whose ink boxes do not overlap an earlier one are copied from
+// their blended-onto-the-background pictures; an overlapping one is blended as usual, so
+// the pixels are the same either way.
+void DrawGlyphs(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour,
+                const FilledArea* area = nullptr) {
   std::vector<char32_t> codePoints;
   AppendCodePoints(text, codePoints);
   int penX = x;
+  int inkRight = INT32_MIN;  // right edge of the ink drawn so far
   for (char32_t c : codePoints) {
     const Font::CharMetrics& m = font.MetricsOf(c);
     if (!m.Known) continue;
@@ -302,7 +330,16 @@ void DrawGlyphs(Surface& surface, const Font& font, int x, int y, std::u16string
         // reaches left of it.
         SDL_Rect target{penX + std::min(0, minX) + glyph.OffsetX, y + face.BaselineShift + glyph.OffsetY,
                         glyph.Picture->w, glyph.Picture->h};
-        SDL_BlitSurface(glyph.Picture, nullptr, surface.Sdl, &target);
+        SDL_Surface* copied = nullptr;
+        if (area != nullptr && target.x >= inkRight && target.x >= area->Left && target.y >= area->Top &&
+            target.x + target.w <= area->Right && target.y + target.h <= area->Bottom) {
+          copied = font.GlyphOnColour(face, c, colour, area->Colour,
+                                      static_cast<SDL_PixelFormatEnum>(surface.Sdl->format->format));
+        }
+        if (copied == nullptr || !FastCopy(copied, SDL_Rect{0, 0, copied->w, copied->h}, surface.Sdl, target.x, target.y)) {
+          SDL_BlitSurface(copied != nullptr ? copied : glyph.Picture, nullptr, surface.Sdl, &target);
+        }
+        inkRight = std::max(inkRight, static_cast<int>(penX + std::min(0, minX) + glyph.OffsetX + glyph.Picture->w));
       }
     }
     penX += advance;
@@ -313,6 +350,11 @@ void DrawGlyphs(Surface& surface, const Font& font, int x, int y, std::u16string
 
 void DrawText(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour) {
   DrawGlyphs(surface, font, x, y, text, colour);
+}
+
+void DrawTextOnColour(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour,
+                      const FilledArea& area) {
+  DrawGlyphs(surface, font, x, y, text, colour, &area);
 }
 
 void DrawTextOpaque(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour,

@@ -41,5 +41,14 @@ int TextWidth(const Font& font, std::u16string_view text);
 // background the cells of the text are filled with `background` first; otherwise only
 // the glyphs are drawn.
 void DrawText(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour);
+// DrawText for a text over an area freshly filled with one colour (left, top, right,
+// bottom; right and bottom excluded): the same pixels, drawn where possible from glyphs
+// blended onto that colour once and kept.
+struct FilledArea {
+  int Left, Top, Right, Bottom;
+  uint32_t Colour;  // 0x00BBGGRR
+};
+void DrawTextOnColour(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour,
+                      const FilledArea& area);
 void DrawTextOpaque(Surface& surface, const Font& font, int x, int y, std::u16string_view text, uint32_t colour,
                     uint32_t background);

@@ -101,7 +101,8 @@ void DrawDisplayLine(const DrawingResources& r, const CalcState& s, Surface& win
   const int y = r.Layout.DisplayTextY;
   const uint32_t ink = s.Mode.DisplayTextColour & kColourMask;
   if (x + TextWidth(font, s.MessageText) <= area.Right && y + FontCellHeight(font) <= area.Bottom) {
-    DrawText(window, font, x, y, s.MessageText, ink);
+    DrawTextOnColour(window, font, x, y, s.MessageText, ink,
+                     FilledArea{area.Left, area.Top, area.Right, area.Bottom, kDisplayBackground});
   } else {
     DrawTextOpaque(window, font, x, y, s.MessageText, ink, kDisplayBackground);
   }

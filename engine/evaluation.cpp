@@ -12,10 +12,6 @@
 
 namespace {
 
-bool IsNumberCharacter(char16_t c) {
-  return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'E' || c == kMinus;
-}
-
 // The text limit was hit: the whole calculation goes, whatever the display showed.
 void DropCalculationForMemory(CalcState& s) {
   s.Mode.EntryStatus = EntryKeying;
@@ -28,6 +24,10 @@ bool TopIsArithmetic(const CalcState& s) {
 }
 
 }  // namespace
+
+bool IsNumberCharacter(char16_t c) {
+  return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'E' || c == kMinus;
+}
 
 bool IsArithmeticOperator(char16_t c) {
   return c == u'+' || c == kMinus || c == kTimes || c == kDivide || c == u'^';

@@ -26,3 +26,5 @@ void TrimInnermostLevel(CalcState& s);
 // The current operand: XValue once final, else the keyed text parsed.
 double CurrentOperand(const CalcState& s);
 bool IsArithmeticOperator(char16_t c);
+// Characters of a formatted operand in the expression text: digits, ",", ".", "E", "−".
+bool IsNumberCharacter(char16_t c);

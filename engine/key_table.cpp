@@ -22,13 +22,8 @@ namespace {
 
 int32_t& Prefix(CalcState& s) { return s.Mode.PrefixState; }
 
-// States 1, 8, 10 and 13: most keys perform their shifted function.
-bool IsShifted(int p) {
-  return p == PrefixShift || p == PrefixRecallShift || p == PrefixFinancialShift ||
-         p == PrefixStoreShift;
-}
 // The shifted states without RCL SHIFT, where a few keys behave differently.
-bool IsShiftedNotRecall(int p) { return IsShifted(p) && p != PrefixRecallShift; }
+bool IsShiftedNotRecall(int p) { return IsShiftedState(p) && p != PrefixRecallShift; }
 
 const KeyEntry& PressedKey(const CalcState& s) {
   return KeyTable[s.PressedRow * kKeyColumns + s.PressedColumn];
@@ -173,7 +168,7 @@ void TvmKeyDefault(CalcState& s) {
 
 void UpN(CalcState& s) {
   int p = Prefix(s);
-  if (IsShifted(p)) {
+  if (IsShiftedState(p)) {
     Prefix(s) = PrefixNone;
     TimesPaymentsPerYear(s, p == PrefixRecallShift);
     Prefix(s) = PrefixFinancial;
@@ -184,7 +179,7 @@ void UpN(CalcState& s) {
 
 void UpIYr(CalcState& s) {
   int p = Prefix(s);
-  if (IsShifted(p)) {
+  if (IsShiftedState(p)) {
     Prefix(s) = PrefixNone;
     NominalRateKey(s, p);
     Prefix(s) = PrefixFinancial;
@@ -200,7 +195,7 @@ void UpIYr(CalcState& s) {
 
 void UpPV(CalcState& s) {
   int p = Prefix(s);
-  if (IsShifted(p)) {
+  if (IsShiftedState(p)) {
     Prefix(s) = PrefixNone;
     EffectiveRateKey(s, p);
     Prefix(s) = PrefixFinancial;
@@ -243,7 +238,7 @@ void UpFV(CalcState& s) {
 
 void UpK(CalcState& s) {
   int p = Prefix(s);
-  if (IsShifted(p)) {
+  if (IsShiftedState(p)) {
     Prefix(s) = PrefixNone;
     Swap(s);
   } else if (p == PrefixMantissa) {
@@ -295,7 +290,7 @@ void UpCST(CalcState& s) {
 }
 
 void UpPRC(CalcState& s) {
-  if (IsShifted(Prefix(s))) {
+  if (IsShiftedState(Prefix(s))) {
     Prefix(s) = PrefixNone;
     ComputeNpv(s);
     Prefix(s) = PrefixFinancial;
@@ -305,7 +300,7 @@ void UpPRC(CalcState& s) {
 }
 
 void UpMAR(CalcState& s) {
-  if (IsShifted(Prefix(s))) {
+  if (IsShiftedState(Prefix(s))) {
     ToggleBeginEnd(s);
     return;
   }
@@ -317,7 +312,7 @@ template <void (*Shifted)(CalcState&), void (*Plain)(CalcState&)>
 void ShiftedOrPlain(CalcState& s) {
   int p = Prefix(s);
   Prefix(s) = PrefixNone;
-  if (IsShifted(p)) {
+  if (IsShiftedState(p)) {
     Shifted(s);
   } else if (p != PrefixMantissa) {
     Plain(s);
@@ -343,7 +338,7 @@ void UpPercent(CalcState& s) {
   int p = Prefix(s);
   if (p == PrefixMantissa || p == PrefixConstant) return;
   Prefix(s) = PrefixNone;
-  if (IsShifted(p)) {
+  if (IsShiftedState(p)) {
     PercentChange(s);
   } else {
     Percent(s);
@@ -412,7 +407,7 @@ void UpCFj(CalcState& s) {
 void UpSign(CalcState& s) {
   int p = Prefix(s);
   Prefix(s) = PrefixNone;
-  if (IsShifted(p)) {
+  if (IsShiftedState(p)) {
     StartExponent(s);
   } else if (p != PrefixMantissa) {
     ChangeSign(s);
@@ -426,7 +421,7 @@ void UpBackspace(CalcState& s) {
     return;
   }
   Prefix(s) = PrefixNone;
-  if (IsShifted(p)) {
+  if (IsShiftedState(p)) {
     RoundKey(s);
   } else if (p != PrefixMantissa) {
     Backspace(s);
@@ -437,7 +432,7 @@ void UpBackspace(CalcState& s) {
 template <void (*Statistic)(CalcState&), int SumRegister>
 void StatisticsDigit(CalcState& s) {
   int p = Prefix(s);
-  if (IsShifted(p)) {
+  if (IsShiftedState(p)) {
     Prefix(s) = PrefixNone;
     Statistic(s);
   } else if (p == PrefixStats) {
@@ -467,7 +462,7 @@ void Up1(CalcState& s) {
 
 template <void (*Function)(CalcState&)>
 void FunctionDigit(CalcState& s) {
-  if (IsShifted(Prefix(s))) {
+  if (IsShiftedState(Prefix(s))) {
     Prefix(s) = PrefixNone;
     Function(s);
   } else {
@@ -489,7 +484,7 @@ void UpDivide(CalcState& s) {
   int p = Prefix(s);
   if (p == PrefixStore) {
     Prefix(s) = PrefixStoreDivide;
-  } else if (IsShifted(p)) {
+  } else if (IsShiftedState(p)) {
     Prefix(s) = PrefixNone;
     s.Constant.Mode = 0;
     Reciprocal(s);
@@ -588,7 +583,7 @@ void UpStats(CalcState& s) { Prefix(s) = Prefix(s) == PrefixStats ? PrefixNone :
 void UpCLR(CalcState& s) {
   int p = Prefix(s);
   Prefix(s) = PrefixNone;
-  if (IsShifted(p)) {
+  if (IsShiftedState(p)) {
     ClearAll(s);
   } else {
     ClearCalculation(s);
@@ -621,7 +616,7 @@ void UpPoint(CalcState& s) {
   }
   if (p == PrefixExponent) return;
   Prefix(s) = PrefixNone;
-  if (IsShifted(p)) {
+  if (IsShiftedState(p)) {
     ToggleRadix(s);
   } else if (p != PrefixDisplay && p != PrefixMantissa) {
     KeyRadixPoint(s);
@@ -754,6 +749,10 @@ static_assert(AnnunciatorsInOrder(), "annunciator rows must be in prefix-state o
 AnnunciatorPair AnnunciatorTexts(int prefixState) {
   if (prefixState < 0 || prefixState >= kPrefixStateCount) return {};
   return kAnnunciators[prefixState].Texts;
+}
+
+bool IsShiftedState(int p) {
+  return p == PrefixShift || p == PrefixRecallShift || p == PrefixFinancialShift || p == PrefixStoreShift;
 }
 
 std::vector<LitAnnunciator> LitAnnunciators(const CalcState& s) {

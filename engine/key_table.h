@@ -39,6 +39,9 @@ struct AnnunciatorPair {
 // The two annunciator texts of a prefix state (empty texts outside 0..19).
 AnnunciatorPair AnnunciatorTexts(int prefixState);
 
+// States 1, 8, 10 and 13, in which most keys perform their shifted function.
+bool IsShiftedState(int prefixState);
+
 // The annunciators lit now, in drawing order, each with the position it is drawn at.
 enum class AnnunciatorSlot { Shift, Prefix, Constant, Input, Begin, Stat };
 struct LitAnnunciator {

@@ -26,10 +26,6 @@ void RefuseEntry(CalcState& s) {
   ShowError(s, MsgInsufficientMemory);
 }
 
-bool IsNumberCharacter(char16_t c) {
-  return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'E' || c == kMinus;
-}
-
 void BackspaceExpression(CalcState& s) {
   std::u16string& expr = s.ExpressionText;
   if (expr.empty()) return;

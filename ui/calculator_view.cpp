@@ -183,11 +183,6 @@ void TouchHit(CalculatorView& view, const KeyHit& hit) {
   DrawDisplay(view);
 }
 
-bool ShiftPending(const CalcState& s) {
-  const int p = s.Mode.PrefixState;
-  return p == PrefixShift || p == PrefixRecallShift || p == PrefixFinancialShift || p == PrefixStoreShift;
-}
-
 }  // namespace
 
 void HandleTouch(CalculatorView& view, int x, int y) { TouchHit(view, HitTest(view, x, y)); }
@@ -215,7 +210,7 @@ void KeyboardDown(CalculatorView& view, const KeyChord& chord) {
   bool shiftFirst;
   {
     std::lock_guard<std::mutex> lock(view.State->Lock);
-    shiftFirst = chord.Shifted && !ShiftPending(*view.State);
+    shiftFirst = chord.Shifted && !IsShiftedState(view.State->Mode.PrefixState);
   }
   if (shiftFirst) {
     TouchKeyIndex(view, KeyShift);

@@ -1,22 +1,33 @@
 # Thin front door to CMake: `make run` starts the calculator, `make test` runs every test.
-.PHONY: all deps configure build run test install bench asan-test tsan-test fuzz clean
+.PHONY: all deps configure build run test soak install bench asan-test tsan-test fuzz clean
+
+# Every core builds and tests at once.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# make test keeps the quick loop quick: the random-key soak runs 50,000 keys there, and its
+# full million in make soak (and in CI).
+KALVEX_SOAK_KEYS ?= 50000
+export KALVEX_SOAK_KEYS
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
+# Configured once; after that the build itself notices a changed CMakeLists.txt.
 configure: deps
-	@cmake --preset default > /dev/null
+	@[ -f build/build.ninja ] && [ build/CMakeCache.txt -nt CMakePresets.json ] || cmake --preset default > /dev/null
 
 build: configure
-	@cmake --build --preset default
+	@cmake --build --preset default -j $(JOBS)
 
 run: build
 	./build/kalvex
 
 test: build
-	@ctest --preset default -j2
+	@ctest --preset default -j $(JOBS)
+
+soak: build
+	@KALVEX_SOAK_KEYS=1000000 ctest --preset default -L soak
 
 # PREFIX defaults to /usr/local; DESTDIR stages the tree elsewhere.
 PREFIX ?= /usr/local
@@ -25,25 +36,24 @@ install: build
 
 bench: deps
 	@cmake --preset bench > /dev/null
-	@cmake --build --preset bench
+	@cmake --build --preset bench -j $(JOBS)
 	@./build-bench/bench/kalvex-bench
 
 asan-test: deps
 	@cmake --preset asan > /dev/null
-	@cmake --build --preset asan
-	@ctest --preset asan -j2 -LE soak
-	@KALVEX_SOAK_KEYS=50000 ctest --preset asan -L soak
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
 
 tsan-test: deps
 	@cmake --preset tsan > /dev/null
-	@cmake --build --preset tsan
-	@ctest --preset tsan -j2 -L threads
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan -j $(JOBS) -L threads
 
 # Each fuzz target runs FUZZ_SECONDS on a copy of its corpus kept in the repository.
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@cmake --preset fuzz > /dev/null
-	@cmake --build --preset fuzz
+	@cmake --build --preset fuzz -j $(JOBS)
 	@for t in keys state_file tokens; do \
 	  mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ 2>/dev/null; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \

@@ -343,11 +343,15 @@ std::string ReadClipboard() {
 }
 
 void ReportFailure(const std::string& title, const std::string& text) {
+  // Standard error always has it: a box may fail to appear (no display, or an X server
+  // without the core fonts SDL's box draws with), and nobody may be there to close it.
   std::fprintf(stderr, "kalvex: %s\n", text.c_str());
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0')) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), MainWindow);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), MainWindow) != 0) {
+      std::fprintf(stderr, "kalvex: (the message above could not be shown in a window: %s)\n", SDL_GetError());
+    }
   }
 }
 

@@ -93,6 +93,21 @@ wait "$BOX_PID" || status=$?
 grep -q "unsupported screen" "$WORK/err" || fail "an unsupported screen is not named on standard error"
 [ ! -e "$STATE_FILE" ] || fail "an unsupported screen wrote the state file"
 
+# An X server without the core fonts SDL's message box draws with (a minimal system's): the
+# box cannot appear, so standard error says the message and that the box failed, and the
+# exit status stays the same. (zenity, where installed, would show the box by itself.)
+if ! command -v zenity >/dev/null 2>&1; then
+  Xvfb -displayfd 3 -fp built-ins -screen 0 640x480x24 -nolisten tcp 3>"$WORK/bare-display" 2>"$WORK/bare-xvfb.log" &
+  BARE_PID=$!
+  poll test -s "$WORK/bare-display" || fail "the X server without fonts did not start: $(cat "$WORK/bare-xvfb.log")"
+  status=0
+  DISPLAY=":$(head -1 "$WORK/bare-display")" timeout 60 "$KALVEX" --screen 100x100 2>"$WORK/err" || status=$?
+  kill "$BARE_PID" 2>/dev/null || true
+  [ "$status" -eq 2 ] || fail "an unsupported screen without a message box exits with $status, not 2"
+  grep -q "unsupported screen" "$WORK/err" || fail "a message that could not be shown in a box is not on standard error"
+  grep -q "could not be shown in a window" "$WORK/err" || fail "a message box that failed is not said on standard error"
+fi
+
 # F1 goes to the desktop's browser; this one only notes the page it was given. No other
 # viewer a machine has installed may get the page first.
 mkdir -p "$WORK/data"

@@ -5,37 +5,24 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 
 #include "app/install_cleanup.h"
 #include "app/skin_library.h"
 #include "app/state_file.h"
-#include "engine/number_entry.h"
-#include "engine/resets.h"
-#include "engine/key_table.h"
-#include "engine/worker.h"
+#include "calculator/number_entry.h"
+#include "calculator/resets.h"
+#include "calculator/solver_thread.h"
+#include "keypad/key_dispatch.h"
 #include "platform/file_system.h"
 #include "platform/zoom.h"
 
-// Handlers run on the UI thread, the only one that draws; the worker asks for a Redraw
-// event instead. Every read or write of the calculator here happens under State.Lock.
+// Handlers run on the UI thread, the only one that touches the calculator; the worker
+// computes from copies and asks for a Redraw event, whose handler posts its result.
 
 namespace {
 
 Application& AppOf(void* context) { return *static_cast<Application*>(context); }
-
-// Held by a handler while it reads or draws the calculator; inside HoldMantissa this
-// thread owns the lock already, through the key action that asked for the hold.
-class StateGuard {
- public:
-  explicit StateGuard(Application& app) {
-    if (!app.HoldingMantissa) lock_.emplace(app.State.Lock);
-  }
-
- private:
-  std::optional<std::lock_guard<std::mutex>> lock_;
-};
 
 void Present(Application& app) {
   if (app.View) PresentToWindow(*app.View->Target);
@@ -43,50 +30,21 @@ void Present(Application& app) {
 
 // After a key: a layout change or a brightness step asks for the whole window.
 void ShowChanges(Application& app) {
-  {
-    StateGuard guard(app);
-    if (app.View->Resources.Invalidated) PaintWindow(*app.View);
-  }
+  if (app.View->Resources.Invalidated) PaintWindow(*app.View);
   Present(app);
 }
 
 // A running search is stopped and has posted before the layout or the file is touched.
-// Never called with State.Lock held: the worker needs it to post.
-void StopWorker(Application& app) {
-  app.State.InterruptRequested.store(1);
-  WaitForWorker(app.State);
-}
+void StopWorker(Application& app) { InterruptSolver(app.State); }
 
-void HostStartTimer(void*) { StartWindowTimer(kMessageTimerId, kMessageTimerPeriod); }
-void HostStopTimer(void*) { StopWindowTimer(kMessageTimerId); }
+void HostStartTimer(void*) { StartWindowTimer(kSecondTimerId, kSecondTimerPeriod); }
+void HostStopTimer(void*) { StopWindowTimer(kSecondTimerId); }
 void HostClose(void* context) { CloseApplication(AppOf(context)); }
 void HostRedraw(void*) { PostWindowEvent(WindowEventKind::Redraw); }
 
 bool HostSave(void* context) {
   Application& app = AppOf(context);
   return !app.StatePath.empty() && SaveState(app.State, app.StatePath);
-}
-
-// The mantissa stays for a second while the window keeps painting. Called from the key's
-// lift, which holds State.Lock; input arriving meanwhile waits in Deferred.
-void HostHoldMantissa(void* context) {
-  Application& app = AppOf(context);
-  app.HoldingMantissa = true;
-  DrawDisplay(*app.View);
-  Present(app);
-  const unsigned long long deadline = WindowTicks() + kMessageTimerPeriod;
-  for (unsigned long long now = WindowTicks(); now < deadline; now = WindowTicks()) {
-    const WindowEvent event = WaitWindowEvent(static_cast<int>(deadline - now));
-    if (event.Kind == WindowEventKind::None) continue;
-    if (event.Kind == WindowEventKind::Paint) {
-      OnPaint(app, event);
-    } else if (event.Kind == WindowEventKind::Raise) {
-      OnRaise(app, event);
-    } else {
-      app.Deferred.push_back(event);
-    }
-  }
-  app.HoldingMantissa = false;
 }
 
 std::optional<NamedKey> CalculatorKeyOf(WindowKey key) {
@@ -184,14 +142,12 @@ int InitInstance(Application& app, const AppOptions& options) {
 }
 
 bool CreateMainWindow(Application& app) {
-  Host& host = app.State.host;
-  host.Context = &app;
-  host.StartMessageTimer = HostStartTimer;
-  host.StopMessageTimer = HostStopTimer;
-  host.HoldMantissa = HostHoldMantissa;
-  host.CloseApplication = HostClose;
-  host.SaveState = HostSave;
-  host.RequestRedraw = HostRedraw;
+  app.State.host.App = {.Context = &app,
+                        .StartSecondTimer = HostStartTimer,
+                        .StopSecondTimer = HostStopTimer,
+                        .CloseApplication = HostClose,
+                        .SaveState = HostSave,
+                        .RequestRedraw = HostRedraw};
   ConnectHost(*app.View, app.State);
 
   // A landscape device screen opens the calculator in landscape.
@@ -219,13 +175,7 @@ bool CreateMainWindow(Application& app) {
 
 int RunEventLoop(Application& app) {
   while (app.Running) {
-    WindowEvent event;
-    if (!app.Deferred.empty()) {
-      event = app.Deferred.front();
-      app.Deferred.pop_front();
-    } else {
-      event = WaitWindowEvent(-1);
-    }
+    const WindowEvent event = WaitWindowEvent(-1);
     for (const WindowEventRoute& route : WindowEvents) {
       if (route.Kind == event.Kind) {
         route.Handler(app, event);
@@ -250,10 +200,7 @@ unsigned long long SteadyMicroseconds() {
 }
 
 void OnPaint(Application& app, const WindowEvent&) {
-  {
-    StateGuard guard(app);
-    PaintWindow(*app.View);
-  }
+  PaintWindow(*app.View);
   Present(app);
   if (app.Options.ReportStartup) {
     // The first frame is on the screen: report, then close the usual way.
@@ -280,10 +227,11 @@ void OnStylusUp(Application& app, const WindowEvent&) {
 }
 
 void OnTimer(Application& app, const WindowEvent& event) {
-  if (event.TimerId != kMessageTimerId) return;
-  TimedMessageExpired(app.State);
-  {
-    StateGuard guard(app);
+  if (event.TimerId != kSecondTimerId) return;
+  SecondTimerExpired(app.State);
+  if (app.View->Resources.Invalidated) {
+    PaintWindow(*app.View);
+  } else {
     DrawDisplay(*app.View);
   }
   Present(app);
@@ -296,12 +244,9 @@ void OnHelp(Application&, const WindowEvent&) {
 
 void OnDestroy(Application& app, const WindowEvent&) {
   StopWorker(app);
-  {
-    std::lock_guard<std::mutex> lock(app.State.Lock);
-    if (!app.StatePath.empty()) SaveStateAtClose(app.State, app.StatePath);
-    app.State.OperatorStack.clear();
-    app.State.ValueStack.clear();
-  }
+  if (!app.StatePath.empty()) SaveStateAtClose(app.State, app.StatePath);
+  app.State.OperatorStack.clear();
+  app.State.ValueStack.clear();
   CloseMainWindow();
   app.Running = false;
   app.ExitCode = 0;
@@ -311,16 +256,13 @@ void OnSize(Application& app, const WindowEvent& event) {
   // A window manager may repeat the size it gave; only a new width turns the calculator.
   if (event.Width == app.ClientWidth) return;
   StopWorker(app);
-  {
-    std::lock_guard<std::mutex> lock(app.State.Lock);
-    if (!SetClientWidth(*app.View, event.Width)) {
-      CloseApplication(app);
-      return;
-    }
-    app.ClientWidth = event.Width;
-    ClearCalculation(app.State);
-    PaintWindow(*app.View);
+  if (!SetClientWidth(*app.View, event.Width)) {
+    CloseApplication(app);
+    return;
   }
+  app.ClientWidth = event.Width;
+  ClearCalculation(app.State);
+  PaintWindow(*app.View);
   Present(app);
 }
 
@@ -334,13 +276,12 @@ void OnRotate(Application& app, const WindowEvent&) {
 void OnCloseButton(Application& app, const WindowEvent&) { CloseApplication(app); }
 
 void OnRedraw(Application& app, const WindowEvent&) {
-  {
-    StateGuard guard(app);
-    if (app.View->Resources.Invalidated) {
-      PaintWindow(*app.View);
-    } else {
-      DrawDisplay(*app.View);
-    }
+  // The worker's job has ended: its values are posted here, on this thread.
+  CollectSolverResult(app.State);
+  if (app.View->Resources.Invalidated) {
+    PaintWindow(*app.View);
+  } else {
+    DrawDisplay(*app.View);
   }
   Present(app);
 }
@@ -374,12 +315,7 @@ void OnZoom(Application&, const WindowEvent& event) {
 }
 
 void OnCopy(Application& app, const WindowEvent&) {
-  std::string text;
-  {
-    StateGuard guard(app);
-    text = ClipboardText(app.State);
-  }
-  WriteClipboard(text);
+  WriteClipboard(ClipboardText(app.State));
 }
 
 void OnPaste(Application& app, const WindowEvent&) {
@@ -389,7 +325,7 @@ void OnPaste(Application& app, const WindowEvent&) {
 }
 
 void CloseApplication(Application&) {
-  StopWindowTimer(kMessageTimerId);
+  StopWindowTimer(kSecondTimerId);
   CloseWindowSoon();
 }
 

@@ -2,19 +2,18 @@
 // and the table that routes events to them, and the close that saves the state.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 
 #include "app/command_line.h"
-#include "engine/calc_state.h"
+#include "calculator/calc_state.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "ui/calculator_view.h"
 
 inline constexpr const char* kWindowTitle = "Kalvex SE";
-inline constexpr int kMessageTimerId = 100;      // the timed message's one-second timer
-inline constexpr int kMessageTimerPeriod = 1000;
+inline constexpr int kSecondTimerId = 100;      // the one-second timer (reminder, held mantissa)
+inline constexpr int kSecondTimerPeriod = 1000;
 inline constexpr const char* kHelpAnchor = "Main_Contents";
 
 struct Application {
@@ -26,8 +25,6 @@ struct Application {
   bool StylusDown = false;                   // a touch in the window awaits its lift
   std::string StatePath;                     // the state file; empty until the state was loaded
   bool WindowSystemStarted = false;
-  bool HoldingMantissa = false;              // inside HoldMantissa: this thread already holds State.Lock
-  std::deque<WindowEvent> Deferred;          // input that arrived while the mantissa was held
   bool Running = false;                      // the event loop goes on
   int ExitCode = 0;                          // what the event loop ends with
   unsigned long long StartedAt = 0;          // steady-clock microseconds when main began

@@ -7,23 +7,7 @@
 
 #include "platform/zoom.h"
 #include "ui/keyboard.h"
-#include "ui/screen_layout.h"
-
-namespace {
-
-bool ParseScreenSize(const std::string& text, int& width, int& height) {
-  unsigned w = 0;
-  unsigned h = 0;
-  char x = 0;
-  char extra = 0;
-  if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-  if (w == 0 || h == 0 || w > 100000 || h > 100000) return false;
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return true;
-}
-
-}  // namespace
+#include "layout/screen_layout.h"
 
 StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {

@@ -6,7 +6,7 @@
 
 #include "app/skin_library.h"
 #include "platform/key_store.h"
-#include "ui/screen_layout.h"
+#include "layout/screen_layout.h"
 
 namespace fs = std::filesystem;
 

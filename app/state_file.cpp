@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/display_settings.h"
-#include "engine/resets.h"
+#include "calculator/display_settings.h"
+#include "calculator/resets.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -177,7 +177,7 @@ void MakeStoredStateSafe(CalcState& s) {
   }
   if (!IsWholeInRange(f.AmortCount, 1, 999)) f.AmortCount = 1.0;
   if (!IsWholeInRange(f.AmortFirst, 0, 1e9)) f.AmortFirst = 0.0;
-  if (!InRange(f.AmortStep, 0, 3)) f.AmortStep = 0;
+  if (!InRange(f.AmortStep, 0, 3)) f.AmortStep = AmortNextPrincipal;
   for (int i = 0; i < kFlowCount; ++i) {
     SafeDouble(f.FlowAmounts[i], 0.0);
     // Counts become period offsets; only whole counts 1..99 keep those in range.

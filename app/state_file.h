@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/calc_state.h"
+#include "calculator/calc_state.h"
 
 constexpr size_t kStateFileSize = 680;
 using StateBytes = std::array<uint8_t, kStateFileSize>;

@@ -3,11 +3,11 @@
 
 #include <atomic>
 
-#include "engine/calc_state.h"
-#include "engine/functions.h"
+#include "calculator/calc_state.h"
+#include "calculator/functions.h"
 #include "finance/amortization.h"
 #include "finance/tvm_solver.h"
-#include "flows_stats/root_finder.h"
+#include "numeric/root_finder.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void BM_AmortizeRange1To999(benchmark::State& state) {
   std::atomic<int> interrupt{0};
   for (auto _ : state) {
     AmortFigures figures{.Balance = RoundToDisplay(s, s.Finance.PV), .Interest = 0, .Principal = 0};
-    bool completed = AmortizePeriods(s, 1, 999, figures, interrupt);
+    bool completed = AmortizePeriods(ReadAmortInputs(s), 1, 999, figures, interrupt);
     benchmark::DoNotOptimize(completed);
     benchmark::DoNotOptimize(figures);
   }

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/calc_state.h"
-#include "flows_stats/npv_irr.h"
-#include "flows_stats/root_finder.h"
+#include "calculator/calc_state.h"
+#include "cash_flows/npv_irr.h"
+#include "numeric/root_finder.h"
 
 namespace {
 

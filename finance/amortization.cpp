@@ -4,18 +4,16 @@
 
 #include <climits>
 #include <cmath>
-#include <mutex>
+#include <memory>
 
-#include "engine/evaluation.h"
-#include "engine/functions.h"
-#include "engine/key_operations.h"
-#include "engine/messages.h"
-#include "engine/number_format.h"
-#include "engine/result.h"
-#include "engine/text.h"
-#include "engine/worker.h"
-#include "finance/tvm_solver.h"
-#include "flows_stats/solver_thread.h"
+#include "calculator/evaluation.h"
+#include "calculator/functions.h"
+#include "calculator/messages.h"
+#include "calculator/number_format.h"
+#include "calculator/result.h"
+#include "calculator/text.h"
+#include "numeric/rate_factors.h"
+#include "calculator/solver_thread.h"
 
 namespace {
 
@@ -36,41 +34,96 @@ AmortFigures ReadFigures(const CalcState& s) {
   return {.Balance = f.AmortBalance, .Interest = f.AmortInterest, .Principal = f.AmortPrincipal};
 }
 
+// What an amortization job hands back: the group it amortized and how far it got.
+struct ScheduleOutcome {
+  double First = 0;
+  double Count = 0;
+  AmortFigures Figures{};
+  bool Completed = false;
+};
+
 // Posts a finished or interrupted job: the schedule, then the header or the notice.
-void PostSchedule(CalcState& s, double first, double count, const AmortFigures& figures,
-                  bool completed) {
-  {
-    std::lock_guard<std::mutex> lock(s.Lock);
-    FinanceBlock& f = s.Finance;
-    f.AmortFirst = first;
-    f.AmortCount = count;
-    f.AmortBalance = figures.Balance;
-    f.AmortInterest = figures.Interest;
-    f.AmortPrincipal = figures.Principal;
-    if (completed) {
-      s.Mode.PrefixState = PrefixAmortization;
-      ShowAmortHeader(s);
-    } else {
-      ShowNotice(s, MsgInterrupted);
-    }
+void PostSchedule(CalcState& s, const ScheduleOutcome& o) {
+  FinanceBlock& f = s.Finance;
+  f.AmortFirst = o.First;
+  f.AmortCount = o.Count;
+  f.AmortBalance = o.Figures.Balance;
+  f.AmortInterest = o.Figures.Interest;
+  f.AmortPrincipal = o.Figures.Principal;
+  if (o.Completed) {
+    s.Mode.PrefixState = PrefixAmortization;
+    ShowAmortHeader(s);
+  } else {
+    ShowNotice(s, MsgInterrupted);
   }
-  WorkerPosted(s);
+}
+
+// Runs job on the worker with a copy of the amortization inputs taken now.
+void StartScheduleJob(CalcState& s, void (*job)(const AmortInputs&, ScheduleOutcome&, const std::atomic<int>&)) {
+  const AmortInputs inputs = ReadAmortInputs(s);
+  auto outcome = std::make_shared<ScheduleOutcome>();
+  StartSolverThread(s, {.Compute = [inputs, outcome, job](const std::atomic<int>& interrupt) {
+                          job(inputs, *outcome, interrupt);
+                        },
+                        .Post = [outcome](CalcState& st) { PostSchedule(st, *outcome); }});
+}
+
+// The group after the current one (periods 1 to P/YR the first time).
+void NextGroupJob(const AmortInputs& in, ScheduleOutcome& out, const std::atomic<int>& interrupt) {
+  out.First = in.First;
+  out.Count = in.Count;
+  out.Figures = in.Figures;
+  if (out.First > 0) {
+    out.First += out.Count;  // the balance already is the one after the previous group
+  } else {
+    out.First = 1;
+    out.Count = in.PaymentsPerYear;
+    out.Figures.Balance = in.StartBalance;
+  }
+  out.Completed = AmortizePeriods(in, out.First, out.Count, out.Figures, interrupt);
+}
+
+// The INPUT range that StartAmortization has put into AmortFirst and AmortCount.
+void RangeJob(const AmortInputs& in, ScheduleOutcome& out, const std::atomic<int>& interrupt) {
+  out.Figures = in.Figures;
+  // The periods before the range only carry the balance to its start.
+  if (!AmortizePeriods(in, 1, in.First - 1, out.Figures, interrupt)) {
+    out.First = 1;
+    out.Count = in.First - 1;
+    out.Completed = false;
+    return;
+  }
+  out.First = in.First;
+  out.Count = in.Count;
+  out.Completed = AmortizePeriods(in, in.First, in.Count, out.Figures, interrupt);
 }
 
 }  // namespace
 
-bool AmortizePeriods(const CalcState& s, double first, double count, AmortFigures& figures,
+AmortInputs ReadAmortInputs(const CalcState& s) {
+  return {.PMT = s.Finance.PMT,
+          .IYr = s.Finance.IYr,
+          .PaymentsPerYear = s.Mode.PaymentsPerYear,
+          .EndMode = s.Mode.EndMode,
+          .Display = DisplayModeOf(s),
+          .First = s.Finance.AmortFirst,
+          .Count = s.Finance.AmortCount,
+          .Figures = ReadFigures(s),
+          .StartBalance = RoundToDisplay(s, s.Finance.PV)};
+}
+
+bool AmortizePeriods(const AmortInputs& in, double first, double count, AmortFigures& figures,
                      const std::atomic<int>& interrupt) {
   if (!(count > 0)) return true;
-  auto rd = [&s](double x) { return RoundToDisplay(s, x); };
-  double pmt = s.Finance.PMT;
+  auto rd = [&in](double x) { return RoundToDisplay(in.Display, x); };
+  double pmt = in.PMT;
   double sign = pmt >= 0 ? 1.0 : -1.0;
-  double i = (s.Finance.IYr / s.Mode.PaymentsPerYear) * 0.01;
+  double i = (in.IYr / in.PaymentsPerYear) * 0.01;
   double b = figures.Balance;
   double p = rd(pmt);
 
   // A BEGIN payment at the start of the loan comes before any interest has accrued.
-  double interest = (s.Mode.EndMode == 0 && first == 1) ? 0.0 : rd(b * i);
+  double interest = (in.EndMode == 0 && first == 1) ? 0.0 : rd(b * i);
   double principal = rd(interest + p);
   b = rd(principal + b);
   double interestTotal = std::fabs(interest) * sign;
@@ -89,62 +142,17 @@ bool AmortizePeriods(const CalcState& s, double first, double count, AmortFigure
   return !interrupted;
 }
 
-void AmortizeNextGroupJob(CalcState& s) {
-  double first;
-  double count;
-  AmortFigures figures;
-  {
-    // Read once the key action that started the job has returned (it holds the lock).
-    std::lock_guard<std::mutex> lock(s.Lock);
-    first = s.Finance.AmortFirst;
-    count = s.Finance.AmortCount;
-    figures = ReadFigures(s);
-    if (first > 0) {
-      first += count;  // AmortBalance already holds the balance after the previous group
-    } else {
-      first = 1;
-      count = s.Mode.PaymentsPerYear;
-      figures.Balance = RoundToDisplay(s, s.Finance.PV);
-    }
-  }
-  bool completed = AmortizePeriods(s, first, count, figures, s.InterruptRequested);
-  PostSchedule(s, first, count, figures, completed);
-}
-
-void AmortizeRangeJob(CalcState& s) {
-  double first;
-  double count;
-  AmortFigures figures;
-  {
-    std::lock_guard<std::mutex> lock(s.Lock);
-    first = s.Finance.AmortFirst;
-    count = s.Finance.AmortCount;
-    figures = ReadFigures(s);
-  }
-  // The periods before the range only carry the balance to its start.
-  if (!AmortizePeriods(s, 1, first - 1, figures, s.InterruptRequested)) {
-    PostSchedule(s, 1, first - 1, figures, false);
-    return;
-  }
-  bool completed = AmortizePeriods(s, first, count, figures, s.InterruptRequested);
-  PostSchedule(s, first, count, figures, completed);
-}
-
 void ShowAmortHeader(CalcState& s) {
   const FinanceBlock& f = s.Finance;
   s.XValue = 0.0;
   s.NumberText = FormatNumber(s, 0.0);
   s.MessageText = Printf16("per %d - %d", HeaderNumber(f.AmortFirst),
                            HeaderNumber(f.AmortCount + f.AmortFirst - 1));
-  s.Finance.AmortStep = 0;
+  s.Finance.AmortStep = AmortNextPrincipal;
 }
 
 void StartAmortization(CalcState& s) {
-  int code = CompleteCalculation(s);
-  if (code != MsgNone) {
-    ShowError(s, code);
-    return;
-  }
+  if (!CompleteOrShowError(s)) return;
   double perYear = s.Mode.PaymentsPerYear;
   if (!PaymentsPerYearValid(perYear)) {
     ShowError(s, MsgInvalidInput);
@@ -155,7 +163,7 @@ void StartAmortization(CalcState& s) {
     return;
   }
   if (!s.InputPending) {
-    StartSolverThread(s, AmortizeNextGroupJob);
+    StartScheduleJob(s, NextGroupJob);
     return;
   }
   double first = s.InputValue;
@@ -169,7 +177,7 @@ void StartAmortization(CalcState& s) {
   s.Finance.AmortFirst = first;
   s.Finance.AmortCount = last - first + 1;
   s.Finance.AmortBalance = RoundToDisplay(s, s.Finance.PV);
-  StartSolverThread(s, AmortizeRangeJob);
+  StartScheduleJob(s, RangeJob);
 }
 
 void RecallAmortization(CalcState& s) {
@@ -182,25 +190,25 @@ void RecallAmortization(CalcState& s) {
     ShowError(s, MsgInvalidInput);
     return;
   }
-  StartSolverThread(s, AmortizeNextGroupJob);
+  StartScheduleJob(s, NextGroupJob);
 }
 
 void ShowNextAmortFigure(CalcState& s) {
   FinanceBlock& f = s.Finance;
   switch (f.AmortStep) {
-    case 0:
+    case AmortNextPrincipal:
       ShowLabeledValue(s, LabelPrin, f.AmortPrincipal);
-      f.AmortStep = 1;
+      f.AmortStep = AmortNextInterest;
       return;
-    case 1:
+    case AmortNextInterest:
       ShowLabeledValue(s, LabelInt, f.AmortInterest);
-      f.AmortStep = 2;
+      f.AmortStep = AmortNextBalance;
       return;
-    case 2:
+    case AmortNextBalance:
       ShowLabeledValue(s, LabelBal, f.AmortBalance);
-      f.AmortStep = 3;
+      f.AmortStep = AmortNextHeader;
       return;
-    case 3:
+    case AmortNextHeader:
       ShowAmortHeader(s);
       return;
     default:

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
-#include "engine/calc_state.h"
+#include "calculator/calc_state.h"
+#include "calculator/number_format.h"
 
 // The running figures of a schedule: what AmortState keeps between groups.
 struct AmortFigures {
@@ -13,16 +15,32 @@ struct AmortFigures {
   double Principal;  // principal over the group
 };
 
-// Amortizes count periods from period first, starting from figures.Balance. Reads PMT,
-// I/YR, P/YR, END/BEGIN and the display setting; writes only figures. Returns false when
-// interrupt was set at the last look (the partial figures are kept).
-bool AmortizePeriods(const CalcState& s, double first, double count, AmortFigures& figures,
-                     const std::atomic<int>& interrupt);
+// What a schedule reads of the calculator, copied once so that a job on the worker never
+// reads the calculator while it computes.
+struct AmortInputs {
+  double PMT;              // payment per period
+  double IYr;              // nominal annual rate in percent
+  double PaymentsPerYear;  // P/YR
+  int32_t EndMode;         // 1 END, 0 BEGIN
+  DisplayMode Display;     // every amount is rounded as the display shows it
+  double First;            // AmortFirst: first period of the current group, 0 when none
+  double Count;            // AmortCount: periods in the current group
+  AmortFigures Figures;    // the figures after the current group
+  double StartBalance;     // PV rounded as shown: the balance before period 1
+};
+AmortInputs ReadAmortInputs(const CalcState& s);
 
-// The worker jobs: the group after the current one (periods 1 to P/YR the first time), and
-// the INPUT range that StartAmortization has put into AmortFirst and AmortCount.
-void AmortizeNextGroupJob(CalcState& s);
-void AmortizeRangeJob(CalcState& s);
+// Amortizes count periods from period first, starting from figures.Balance; writes only
+// figures. Returns false when interrupt was set at the last look (the partial figures are
+// kept).
+bool AmortizePeriods(const AmortInputs& in, double first, double count, AmortFigures& figures,
+                     const std::atomic<int>& interrupt);
 
 // "per first - last" on the line and 0 as the current value; the = key starts over at prin.
 void ShowAmortHeader(CalcState& s);
+
+// The keys: AMORT (the next group, or the INPUT range first - last), RCL AMORT (the
+// current group's header, or the first group), and = stepping through prin, int and bal.
+void StartAmortization(CalcState& s);
+void RecallAmortization(CalcState& s);
+void ShowNextAmortFigure(CalcState& s);

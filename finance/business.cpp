@@ -1,39 +1,21 @@
 // Business percentages: cost, price and the shared margin/markup register with its kind,
 // and %CHG from an INPUT value or to zero. Every zero divisor is refused before any change.
+#include "finance/business.h"
+
 #include <cmath>
 
-#include "engine/evaluation.h"
-#include "engine/key_operations.h"
-#include "engine/messages.h"
-#include "engine/result.h"
-#include "engine/rounded_sum.h"
+#include "calculator/evaluation.h"
+#include "calculator/messages.h"
+#include "calculator/result.h"
+#include "numeric/rounded_sum.h"
 
 namespace {
 
-enum MarginMarkupKindValue : int32_t {
-  KindMargin = 0,
-  KindMarkup = 1,
-  KindNeither = 2,  // after a reset; the formulas treat it as a markup
-};
-
-void ShowFinancial(CalcState& s, int label, double v) {
-  s.Mode.PrefixState = ShowLabeledValue(s, label, v) ? PrefixFinancial : PrefixNone;
-}
-
 // The store form shared by the four pricing keys.
 void StorePricing(CalcState& s, double& reg, int label) {
-  int code = CompleteCalculation(s);
-  if (code != MsgNone) {
-    ShowError(s, code);
-    return;
-  }
+  if (!CompleteOrShowError(s)) return;
   reg = s.XValue;
-  ShowFinancial(s, label, s.XValue);
-}
-
-void ShowComputed(CalcState& s, double& reg, int label, double v) {
-  reg = v;
-  ShowLabeledValue(s, label, v);
+  ShowStoredValue(s, label, s.XValue);
 }
 
 }  // namespace
@@ -43,26 +25,23 @@ void StoreCost(CalcState& s) { StorePricing(s, s.Business.Cost, LabelCost); }
 void StorePrice(CalcState& s) { StorePricing(s, s.Business.Price, LabelPrice); }
 
 void StoreMargin(CalcState& s) {
-  int code = CompleteCalculation(s);
-  if (code != MsgNone) {
-    ShowError(s, code);
-    return;
-  }
+  if (!CompleteOrShowError(s)) return;
   s.Business.MarginMarkupKind = KindMargin;
   s.Business.MarginMarkup = s.XValue;
-  ShowFinancial(s, LabelMargin, s.XValue);
+  ShowStoredValue(s, LabelMargin, s.XValue);
 }
 
 void StoreMarkup(CalcState& s) {
-  int code = CompleteCalculation(s);
-  if (code != MsgNone) {
-    ShowError(s, code);
-    return;
-  }
+  if (!CompleteOrShowError(s)) return;
   s.Business.MarginMarkupKind = KindMarkup;
   s.Business.MarginMarkup = s.XValue;
-  ShowFinancial(s, LabelMarkup, s.XValue);
+  ShowStoredValue(s, LabelMarkup, s.XValue);
 }
+
+void RecallCost(CalcState& s) { ShowStoredValue(s, LabelCost, s.Business.Cost); }
+void RecallPrice(CalcState& s) { ShowStoredValue(s, LabelPrice, s.Business.Price); }
+void RecallMargin(CalcState& s) { ShowStoredValue(s, LabelMargin, s.Business.MarginMarkup); }
+void RecallMarkup(CalcState& s) { ShowStoredValue(s, LabelMarkup, s.Business.MarginMarkup); }
 
 void ComputeCost(CalcState& s) {
   BusinessBlock& b = s.Business;
@@ -78,7 +57,7 @@ void ComputeCost(CalcState& s) {
     }
     cost = NormalizeResult(b.Price / divisor);
   }
-  ShowComputed(s, b.Cost, LabelCost, cost);
+  ShowComputedValue(s, b.Cost, LabelCost, cost);
 }
 
 void ComputePrice(CalcState& s) {
@@ -94,7 +73,7 @@ void ComputePrice(CalcState& s) {
     }
     price = NormalizeResult(b.Cost / divisor);
   }
-  ShowComputed(s, b.Price, LabelPrice, price);
+  ShowComputedValue(s, b.Price, LabelPrice, price);
 }
 
 void ComputeMargin(CalcState& s) {
@@ -104,7 +83,7 @@ void ComputeMargin(CalcState& s) {
     return;
   }
   b.MarginMarkupKind = KindMargin;
-  ShowComputed(s, b.MarginMarkup, LabelMargin,
+  ShowComputedValue(s, b.MarginMarkup, LabelMargin,
                NormalizeResult(SubtractRounded(b.Price, b.Cost) / b.Price * 100.0));
 }
 
@@ -115,16 +94,12 @@ void ComputeMarkup(CalcState& s) {
     return;
   }
   b.MarginMarkupKind = KindMarkup;
-  ShowComputed(s, b.MarginMarkup, LabelMarkup,
+  ShowComputedValue(s, b.MarginMarkup, LabelMarkup,
                NormalizeResult(SubtractRounded(b.Price, b.Cost) / b.Cost * 100.0));
 }
 
 void PercentChange(CalcState& s) {
-  int code = CompleteCalculation(s);
-  if (code != MsgNone) {
-    ShowError(s, code);
-    return;
-  }
+  if (!CompleteOrShowError(s)) return;
   double result;
   if (s.InputPending) {
     double oldValue = s.InputValue;

@@ -1,14 +1,14 @@
 // NOM% and EFF%: store, recall and conversion between the nominal rate (the I/YR register)
 // and the effective annual rate, compounded P/YR times a year.
+#include "finance/interest_conversion.h"
+
 #include <cmath>
 
-#include "engine/evaluation.h"
-#include "engine/key_operations.h"
-#include "engine/messages.h"
-#include "engine/result.h"
-#include "engine/rounded_sum.h"
-#include "finance/interest_conversion.h"
-#include "finance/tvm_solver.h"
+#include "calculator/evaluation.h"
+#include "calculator/messages.h"
+#include "calculator/result.h"
+#include "numeric/rounded_sum.h"
+#include "numeric/rate_factors.h"
 
 RateConversion NominalFromEffective(double e, double p) {
   if (!PaymentsPerYearValid(p)) return {.Rate = 0.0, .Code = MsgInvalidInput};
@@ -27,39 +27,34 @@ RateConversion EffectiveFromNominal(double n, double p) {
 
 namespace {
 
-// The shared shape of NOM% and EFF%: store (SHIFT), show (RCL SHIFT) or compute from the
-// other rate (SHIFT right after a financial result). The key sets PrefixFinancial after.
-void RateKey(CalcState& s, int prefixState, double& reg, int label, double otherPercent,
-             RateConversion (*convert)(double, double)) {
-  if (prefixState == PrefixRecallShift) {
-    ShowLabeledValue(s, label, reg);
+// The compute form shared by NOM% and EFF%: the other rate converted.
+void ConvertRate(CalcState& s, double& reg, int label, double otherPercent,
+                 RateConversion (*convert)(double, double)) {
+  RateConversion c = convert(otherPercent * 0.01, s.Mode.PaymentsPerYear);
+  if (c.Code != MsgNone) {
+    ShowError(s, c.Code);
     return;
   }
-  if (prefixState == PrefixFinancialShift) {
-    RateConversion c = convert(otherPercent * 0.01, s.Mode.PaymentsPerYear);
-    if (c.Code != MsgNone) {
-      ShowError(s, c.Code);
-      return;
-    }
-    reg = NormalizeResult(c.Rate * 100.0);
-    ShowLabeledValue(s, label, reg);
-    return;
-  }
-  int code = CompleteCalculation(s);
-  if (code != MsgNone) {
-    ShowError(s, code);
-    return;
-  }
+  reg = NormalizeResult(c.Rate * 100.0);
+  ShowLabeledValue(s, label, reg);
+}
+
+void StoreRate(CalcState& s, double& reg, int label) {
+  if (!CompleteOrShowError(s)) return;
   reg = s.XValue;
   ShowLabeledValue(s, label, reg);
 }
 
 }  // namespace
 
-void NominalRateKey(CalcState& s, int prefixState) {
-  RateKey(s, prefixState, s.Finance.IYr, LabelNom, s.Finance.EffPct, NominalFromEffective);
+void StoreNominalRate(CalcState& s) { StoreRate(s, s.Finance.IYr, LabelNom); }
+void ShowNominalRate(CalcState& s) { ShowLabeledValue(s, LabelNom, s.Finance.IYr); }
+void ComputeNominalRate(CalcState& s) {
+  ConvertRate(s, s.Finance.IYr, LabelNom, s.Finance.EffPct, NominalFromEffective);
 }
 
-void EffectiveRateKey(CalcState& s, int prefixState) {
-  RateKey(s, prefixState, s.Finance.EffPct, LabelEff, s.Finance.IYr, EffectiveFromNominal);
+void StoreEffectiveRate(CalcState& s) { StoreRate(s, s.Finance.EffPct, LabelEff); }
+void ShowEffectiveRate(CalcState& s) { ShowLabeledValue(s, LabelEff, s.Finance.EffPct); }
+void ComputeEffectiveRate(CalcState& s) {
+  ConvertRate(s, s.Finance.EffPct, LabelEff, s.Finance.IYr, EffectiveFromNominal);
 }

@@ -1,6 +1,8 @@
-// Conversion between a nominal annual rate and the effective annual rate it gives when
-// compounded p times a year (rates as fractions).
+// NOM% and EFF%: the nominal annual rate (the I/YR register) and the effective annual rate
+// it gives when compounded P/YR times a year, and the conversion between them.
 #pragma once
+
+#include "calculator/calc_state.h"
 
 struct RateConversion {
   double Rate;  // the converted rate as a fraction, when Code is 0
@@ -9,3 +11,12 @@ struct RateConversion {
 
 RateConversion NominalFromEffective(double e, double p);
 RateConversion EffectiveFromNominal(double n, double p);
+
+// The keys: store the value (SHIFT), show the register (RCL SHIFT), or compute it from the
+// other rate (SHIFT right after a financial result). The keypad sets PrefixFinancial after.
+void StoreNominalRate(CalcState& s);
+void ShowNominalRate(CalcState& s);
+void ComputeNominalRate(CalcState& s);
+void StoreEffectiveRate(CalcState& s);
+void ShowEffectiveRate(CalcState& s);
+void ComputeEffectiveRate(CalcState& s);

@@ -2,12 +2,13 @@
 // BEG/END. Whether a key stores or computes is decided by the key table from PrefixState.
 #include <iterator>
 
-#include "engine/evaluation.h"
-#include "engine/key_operations.h"
-#include "engine/messages.h"
-#include "engine/resets.h"
-#include "engine/result.h"
+#include "calculator/evaluation.h"
+#include "finance/tvm_keys.h"
+#include "calculator/messages.h"
+#include "calculator/resets.h"
+#include "calculator/result.h"
 #include "finance/tvm_solver.h"
+#include "numeric/rate_factors.h"
 
 namespace {
 
@@ -40,25 +41,15 @@ double& TvmField(CalcState& s, TvmRegister r) { return s.Finance.*RowOf(r).Field
 
 int TvmLabel(TvmRegister r) { return RowOf(r).Label; }
 
-// A labelled value leaves PrefixFinancial, so the next TVM key computes; a value shown
-// behind a pending expression does not.
-void ShowFinancial(CalcState& s, int label, double v) {
-  s.Mode.PrefixState = ShowLabeledValue(s, label, v) ? PrefixFinancial : PrefixNone;
-}
-
 }  // namespace
 
 void StoreTvmValue(CalcState& s, TvmRegister r) {
-  int code = CompleteCalculation(s);
-  if (code != MsgNone) {
-    ShowError(s, code);
-    return;
-  }
+  if (!CompleteOrShowError(s)) return;
   TvmField(s, r) = s.XValue;
-  ShowFinancial(s, TvmLabel(r), s.XValue);
+  ShowStoredValue(s, TvmLabel(r), s.XValue);
 }
 
-void RecallTvmValue(CalcState& s, TvmRegister r) { ShowFinancial(s, TvmLabel(r), TvmField(s, r)); }
+void RecallTvmValue(CalcState& s, TvmRegister r) { ShowStoredValue(s, TvmLabel(r), TvmField(s, r)); }
 
 void ComputeTvmValue(CalcState& s, TvmRegister r) {
   switch (r) {
@@ -70,16 +61,17 @@ void ComputeTvmValue(CalcState& s, TvmRegister r) {
   }
 }
 
-void TimesPaymentsPerYear(CalcState& s, bool recallForm) {
+void ShowYears(CalcState& s) {
   double perYear = s.Mode.PaymentsPerYear;
-  if (recallForm) {
-    if (!PaymentsPerYearValid(perYear)) {
-      ShowError(s, MsgInvalidInput);
-      return;
-    }
-    ShowLabeledValue(s, LabelYears, NormalizeResult(s.Finance.N / perYear));
+  if (!PaymentsPerYearValid(perYear)) {
+    ShowError(s, MsgInvalidInput);
     return;
   }
+  ShowLabeledValue(s, LabelYears, NormalizeResult(s.Finance.N / perYear));
+}
+
+void TimesPaymentsPerYear(CalcState& s) {
+  double perYear = s.Mode.PaymentsPerYear;
   int code = CompleteCalculation(s);
   if (code == MsgNone && !PaymentsPerYearValid(perYear)) code = MsgInvalidInput;
   if (code != MsgNone) {
@@ -91,11 +83,7 @@ void TimesPaymentsPerYear(CalcState& s, bool recallForm) {
 }
 
 void StorePaymentsPerYear(CalcState& s) {
-  int code = CompleteCalculation(s);
-  if (code != MsgNone) {
-    ShowError(s, code);
-    return;
-  }
+  if (!CompleteOrShowError(s)) return;
   double v = s.XValue;
   if (!PaymentsPerYearValid(v)) {
     ShowError(s, MsgInvalidInput);
@@ -103,10 +91,10 @@ void StorePaymentsPerYear(CalcState& s) {
   }
   s.Mode.PaymentsPerYear = v;
   s.Finance.AmortCount = v;  // the next AMORT continues with groups of the new length
-  ShowFinancial(s, LabelPYr, v);
+  ShowStoredValue(s, LabelPYr, v);
 }
 
-void ShowPaymentsPerYear(CalcState& s) { ShowFinancial(s, LabelPYr, s.Mode.PaymentsPerYear); }
+void ShowPaymentsPerYear(CalcState& s) { ShowStoredValue(s, LabelPYr, s.Mode.PaymentsPerYear); }
 
 void ToggleBeginEnd(CalcState& s) {
   s.Mode.PrefixState = PrefixNone;

@@ -1,42 +1,23 @@
 // The TVM solver: closed forms for N, PV, PMT and FV on the UI thread, and the I/YR search
-// that runs on the worker and posts its result under the lock.
+// that runs on the worker from copied registers and is posted on the UI thread.
 #include "finance/tvm_solver.h"
 
 #include <cmath>
-#include <mutex>
+#include <memory>
 
-#include "engine/messages.h"
-#include "engine/number_format.h"
-#include "engine/result.h"
-#include "engine/rounded_sum.h"
-#include "engine/worker.h"
-#include "flows_stats/root_finder.h"
-#include "flows_stats/solver_thread.h"
+#include "calculator/messages.h"
+#include "calculator/number_format.h"
+#include "calculator/result.h"
+#include "numeric/rounded_sum.h"
+#include "numeric/rate_factors.h"
+#include "calculator/solver_thread.h"
 
 namespace {
-
-constexpr double kRateLimit = -100.0;   // a periodic rate at or below it has no meaning
-constexpr int kFirstRetryStart = -9;
-constexpr int kLastRetryStart = 10;
-
-// ln(1 + i) in the accurate form, shared by both factors.
-double GrowthLog(double i) {
-  double w = i + 1.0;
-  if (w == 1.0) return i;
-  return std::log(w) * i / (w - 1.0);
-}
 
 // The BEGIN factor S: payments at the start of a period earn one more period of interest.
 double BeginFactor(int32_t endMode) { return endMode ? 0.0 : 1.0; }
 
 double PeriodicRate(const CalcState& s) { return s.Finance.IYr / s.Mode.PaymentsPerYear; }
-
-// Stores a computed register and shows it with its label. The key sets PrefixFinancial.
-void ShowComputed(CalcState& s, double& reg, int label, double v) {
-  v = KeepInRange(v) + 0.0;  // the formulas negate their sums: a negated zero must not stay -0
-  reg = v;
-  ShowLabeledValue(s, label, v);
-}
 
 // Shared first checks of the closed forms; false when an error has been shown.
 bool RateUsable(CalcState& s) {
@@ -49,29 +30,6 @@ bool RateUsable(CalcState& s) {
 
 }  // namespace
 
-double Log1p(double x) {
-  if (x <= -1.0) return 0.0;
-  return GrowthLog(x);
-}
-
-double AnnuityFactor(double r, double n) {
-  double i = r * 0.01;
-  if (i == 0) return n;
-  if (i <= -1.0) return 1e300;
-  double L = GrowthLog(i);
-  return (1.0 - std::exp(-(L * n))) / i;
-}
-
-double DiscountFactor(double r, double n) {
-  double i = r * 0.01;
-  if (i == 0 || n == 0) return 1.0;
-  if (i <= -1.0) return 1e300;
-  double L = GrowthLog(i);
-  return std::exp(-(L * n));
-}
-
-bool PaymentsPerYearValid(double p) { return p >= 1.0 && p <= 999.0 && p == std::floor(p); }
-
 TvmInputs ReadTvmInputs(const CalcState& s) {
   const FinanceBlock& f = s.Finance;
   return {.N = f.N, .PV = f.PV, .PMT = f.PMT, .FV = f.FV, .EndMode = s.Mode.EndMode};
@@ -83,35 +41,9 @@ double TvmResidual(const TvmInputs& t, double r) {
                          t.PV);
 }
 
-bool RateInRange(double r) { return r > -100.0 && r < 2000.0; }
-
-bool PostRateSearch(CalcState& s, const RateSearch& search, double perYear, int label) {
-  if (search.Status != RootFound && search.Status != RootInterrupted) return false;
-  s.Finance.IYr = NormalizeResult(perYear * search.Rate);
-  if (search.Status == RootFound) {
-    ShowLabeledValue(s, label, s.Finance.IYr);
-  } else {
-    s.Mode.EntryStatus = EntryFinal;
-    s.XValue = s.Finance.IYr;
-    s.NumberText = FormatNumber(s, s.XValue);
-    ShowNotice(s, MsgInterrupted);
-  }
-  return true;
-}
-
 RateSearch SearchRate(const TvmInputs& t, double guess, const std::atomic<int>& interrupt) {
   auto residual = [&t](double r) { return TvmResidual(t, r); };
-  RootResult root = RootFind(residual, guess, interrupt);
-  if (root.Status == RootInterrupted) {
-    return {.Rate = root.Point, .Status = RootInterrupted, .GuessKept = true};
-  }
-  for (int start = kFirstRetryStart; start <= kLastRetryStart; ++start) {
-    if (root.Status == RootFound && RateInRange(root.Point)) break;
-    root = RootFind(residual, start, interrupt);
-    if (root.Status == RootInterrupted) break;
-  }
-  int status = RateInRange(root.Point) ? root.Status : MsgManyOrNoSolutions;
-  return {.Rate = root.Point, .Status = status, .GuessKept = false};
+  return MultiStartSearch(residual, guess, RateInRange, interrupt);
 }
 
 void ComputeN(CalcState& s) {
@@ -145,7 +77,7 @@ void ComputeN(CalcState& s) {
     }
     n = NormalizeResult(std::log(q) / Log1p(r * 0.01));
   }
-  ShowComputed(s, s.Finance.N, LabelN, n);
+  ShowComputedValue(s, s.Finance.N, LabelN, n);
 }
 
 void ComputePV(CalcState& s) {
@@ -164,7 +96,7 @@ void ComputePV(CalcState& s) {
     double d = DiscountFactor(r, f.N);
     pv = -NormalizeResult(((r * S) * 0.01 + 1.0) * a * f.PMT + d * f.FV);
   }
-  ShowComputed(s, s.Finance.PV, LabelPV, pv);
+  ShowComputedValue(s, s.Finance.PV, LabelPV, pv);
 }
 
 void ComputePMT(CalcState& s) {
@@ -194,7 +126,7 @@ void ComputePMT(CalcState& s) {
     }
     pmt = NormalizeResult(rest / j);
   }
-  ShowComputed(s, s.Finance.PMT, LabelPMT, pmt);
+  ShowComputedValue(s, s.Finance.PMT, LabelPMT, pmt);
 }
 
 void ComputeFV(CalcState& s) {
@@ -214,54 +146,47 @@ void ComputeFV(CalcState& s) {
     double i = r * 0.01;
     fv = NormalizeResult(-(f.PV * g) - ((g - 1.0) / i) * (i * S + 1.0) * f.PMT);
   }
-  ShowComputed(s, s.Finance.FV, LabelFV, fv);
+  ShowComputedValue(s, s.Finance.FV, LabelFV, fv);
 }
 
 namespace {
 
-// Runs on the worker: reads its inputs once, searches without the lock, posts under it.
-void IYrSearchJob(CalcState& s) {
-  TvmInputs t;
-  double perYear;
-  double guess;
-  {
-    // The key action that started this job holds the lock until it has returned, so the
-    // inputs are read once that action is complete, and never again while searching.
-    std::lock_guard<std::mutex> lock(s.Lock);
-    t = ReadTvmInputs(s);
-    perYear = s.Mode.PaymentsPerYear;
-    guess = s.SolverGuess;
-  }
+// What the I/YR search hands back to the UI thread.
+struct IYrOutcome {
+  int Code = MsgNone;  // an input refused before any search
+  RateSearch Search{.Rate = 0.0, .Outcome = SearchOutcome::NotFound, .GuessKept = true};
+};
 
-  int code = MsgNone;
-  RateSearch search{.Rate = 0.0, .Status = RootNotFound, .GuessKept = true};
-  if (!PaymentsPerYearValid(perYear)) {
-    code = MsgInvalidInput;
-  } else if (!(t.N > 0.99999 && t.N < 1e10)) {
-    code = MsgInvalidN;
-  } else if (t.PMT == 0 && t.PV == 0 && t.FV == 0) {
-    code = MsgManyOrNoSolutions;
-  } else {
-    search = SearchRate(t, guess, s.InterruptRequested);
-    if (!search.GuessKept) guess = 0.0;
+void PostIYr(CalcState& s, const IYrOutcome& o, double perYear) {
+  if (!o.Search.GuessKept) s.SolverGuess = 0.0;
+  if (o.Code != MsgNone) {
+    ShowError(s, o.Code);
+  } else if (!PostRateSearch(s, o.Search, perYear, LabelIYr)) {
+    ShowError(s, o.Search.Outcome == SearchOutcome::NotFound ? MsgNoSolution : MsgManyOrNoSolutions);
   }
-
-  {
-    std::lock_guard<std::mutex> lock(s.Lock);
-    s.SolverGuess = guess;
-    if (code != MsgNone) {
-      ShowError(s, code);
-    } else if (!PostRateSearch(s, search, perYear, LabelIYr)) {
-      ShowError(s, search.Status == RootNotFound ? MsgNoSolution : MsgManyOrNoSolutions);
-    }
-    s.Mode.PrefixState = PrefixFinancial;
-  }
-  WorkerPosted(s);
+  s.Mode.PrefixState = PrefixFinancial;
 }
 
 }  // namespace
 
 void ComputeIYr(CalcState& s) {
   FinishEntry(s);
-  StartSolverThread(s, IYrSearchJob);
+  // The registers are copied now; the search never reads the calculator while it runs.
+  const TvmInputs t = ReadTvmInputs(s);
+  const double perYear = s.Mode.PaymentsPerYear;
+  const double guess = s.SolverGuess;
+  auto outcome = std::make_shared<IYrOutcome>();
+  StartSolverThread(s, {.Compute =
+                            [t, perYear, guess, outcome](const std::atomic<int>& interrupt) {
+                              if (!PaymentsPerYearValid(perYear)) {
+                                outcome->Code = MsgInvalidInput;
+                              } else if (!(t.N > 0.99999 && t.N < 1e10)) {
+                                outcome->Code = MsgInvalidN;
+                              } else if (t.PMT == 0 && t.PV == 0 && t.FV == 0) {
+                                outcome->Code = MsgManyOrNoSolutions;
+                              } else {
+                                outcome->Search = SearchRate(t, guess, interrupt);
+                              }
+                            },
+                        .Post = [outcome, perYear](CalcState& st) { PostIYr(st, *outcome, perYear); }});
 }

@@ -1,18 +1,17 @@
 // Any sequence of key touches, lifts, timer ticks and interrupted searches must keep the
-// calculator inside its limits: each byte is one driver token.
+// calculator inside its limits: each byte is one token. The calculator runs headless with
+// the display font's fixed widths, as the core's tests do, so thousands of inputs run a
+// second.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include "tools/key_driver.h"
+#include "keypad/key_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 400) return 0;  // long inputs add time, not reach
-  DriverOptions options;
-  KeyDriver driver(options);
-  std::string error;
-  if (!driver.Start(error)) std::abort();
+  KeySession session;
   for (size_t i = 0; i < size; ++i) {
     KeyToken token;
     int key = data[i] % 42;
@@ -35,12 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         token = {KeyToken::Tick, -1, "tick"};
         break;
     }
-    if (!driver.Run(token)) break;
-    CalcState& s = driver.State();
-    std::lock_guard<std::mutex> lock(s.Lock);
+    if (!session.Run(token)) break;
+    const CalcState& s = session.State();
     if (!std::isfinite(s.XValue) && s.Mode.EntryStatus != 0) std::abort();
     if (s.ExpressionText.size() >= 300 || s.NumberText.size() > 300) std::abort();
   }
-  driver.Finish(error);
+  session.Finish();
   return 0;
 }

@@ -19,13 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DriverOptions options;
   std::vector<KeyToken> tokens;
   std::string error;
-  if (ParseCommandLine(args, options, tokens, error)) {
-    for (const KeyToken& t : tokens) {
-      bool needsKey = t.What == KeyToken::Tap || t.What == KeyToken::Down || t.What == KeyToken::NoWaitTap;
-      if (needsKey && (t.Key < 0 || t.Key >= 42)) std::abort();
-    }
-  } else if (error.empty() || error.find('\n') != std::string::npos) {
-    std::abort();
+  switch (ParseCommandLine(args, options, tokens, error)) {
+    case DriverAction::Run:
+      for (const KeyToken& t : tokens) {
+        bool needsKey = t.What == KeyToken::Tap || t.What == KeyToken::Down || t.What == KeyToken::NoWaitTap;
+        if (needsKey && (t.Key < 0 || t.Key >= 42)) std::abort();
+      }
+      break;
+    case DriverAction::Bad:
+      if (error.empty() || error.find('\n') != std::string::npos) std::abort();
+      break;
+    case DriverAction::ShowUsage:
+    case DriverAction::ShowVersion:
+      break;
   }
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ui/screen_layout.h"
+#include "layout/screen_layout.h"
 
 namespace {
 

@@ -8,9 +8,24 @@
 
 namespace {
 
-void PrintReport(const DriverReport& r, const char* separator) {
-  std::printf("%s%s%s%s%s\n", r.Line.c_str(), separator, r.Annunciators.c_str(), separator,
-              r.Value.c_str());
+// A CSV field: quoted when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+void PrintStep(const DriverOptions& options, const std::string& token, const SessionReport& r) {
+  if (options.Csv) {
+    std::printf("%s,%s,%s,%s\n", CsvField(token).c_str(), CsvField(r.Line).c_str(), CsvField(r.Annunciators).c_str(),
+                CsvField(r.Value.substr(2)).c_str());
+  } else {
+    std::printf("%s\t%s\t%s\t%s\n", token.c_str(), r.Line.c_str(), r.Annunciators.c_str(), r.Value.c_str());
+  }
 }
 
 }  // namespace
@@ -20,25 +35,36 @@ int main(int argc, char** argv) {
   DriverOptions options;
   std::vector<KeyToken> tokens;
   std::string error;
-  if (!ParseCommandLine(args, options, tokens, error)) {
-    std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
-    return 2;
+  switch (ParseCommandLine(args, options, tokens, error)) {
+    case DriverAction::ShowUsage:
+      std::fputs(DriverUsageText().c_str(), stdout);
+      return 0;
+    case DriverAction::ShowVersion:
+      std::fputs(DriverVersionText().c_str(), stdout);
+      return 0;
+    case DriverAction::Bad:
+      std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
+      return 2;
+    case DriverAction::Run:
+      break;
   }
   KeyDriver driver(options);
   if (!driver.Start(error)) {
     std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
     return 2;
   }
+  const bool perStep = options.Trace || options.Csv;
+  if (options.Csv) std::printf("token,display,annunciators,x\n");
   for (const KeyToken& t : tokens) {
     bool open = driver.Run(t);
-    if (options.Trace) {
-      std::printf("%s\t", t.Text.c_str());
-      PrintReport(driver.Report(), "\t");
-    }
+    if (perStep) PrintStep(options, t.Text, driver.Report());
     if (!open) break;
   }
   bool saved = driver.Finish(error);
-  if (!options.Trace) PrintReport(driver.Report(), "\n");
+  if (!perStep) {
+    const SessionReport r = driver.Report();
+    std::printf("%s\n%s\n%s\n", r.Line.c_str(), r.Annunciators.c_str(), r.Value.c_str());
+  }
   if (!saved) {
     std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
     return 1;

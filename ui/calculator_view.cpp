@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 
-#include "engine/key_table.h"
-#include "engine/result.h"
+#include "calculator/result.h"
+#include "keypad/annunciators.h"
+#include "keypad/key_dispatch.h"
+#include "keypad/key_table.h"
 
 namespace {
 
@@ -26,31 +27,6 @@ void ViewReloadSkin(void* context) {
   if (view.State == nullptr) return;
   LoadSkinImage(view.Resources, view.State->Mode.SkinVariant, view.Resources.Screen.Orientation,
                 view.State->Mode.SkinBrightness);
-}
-
-void ForwardStartMessageTimer(void* context) {
-  const Host& outer = ViewOf(context).Outer;
-  outer.StartMessageTimer(outer.Context);
-}
-void ForwardStopMessageTimer(void* context) {
-  const Host& outer = ViewOf(context).Outer;
-  outer.StopMessageTimer(outer.Context);
-}
-void ForwardHoldMantissa(void* context) {
-  const Host& outer = ViewOf(context).Outer;
-  outer.HoldMantissa(outer.Context);
-}
-void ForwardCloseApplication(void* context) {
-  const Host& outer = ViewOf(context).Outer;
-  outer.CloseApplication(outer.Context);
-}
-bool ForwardSaveState(void* context) {
-  const Host& outer = ViewOf(context).Outer;
-  return outer.SaveState(outer.Context);
-}
-void ForwardRequestRedraw(void* context) {
-  const Host& outer = ViewOf(context).Outer;
-  outer.RequestRedraw(outer.Context);
 }
 
 // The target always has the size of the window's client area for the orientation.
@@ -98,25 +74,16 @@ std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screen
 
 void ConnectHost(CalculatorView& view, CalcState& s) {
   view.State = &s;
-  view.Outer = s.host;
-  const Host& outer = view.Outer;
-  s.host.Context = &view;
-  s.host.StartMessageTimer = outer.StartMessageTimer ? ForwardStartMessageTimer : nullptr;
-  s.host.StopMessageTimer = outer.StopMessageTimer ? ForwardStopMessageTimer : nullptr;
-  s.host.HoldMantissa = outer.HoldMantissa ? ForwardHoldMantissa : nullptr;
-  s.host.CloseApplication = outer.CloseApplication ? ForwardCloseApplication : nullptr;
-  s.host.SaveState = outer.SaveState ? ForwardSaveState : nullptr;
-  s.host.RequestRedraw = outer.RequestRedraw ? ForwardRequestRedraw : nullptr;
-  s.host.DisplayTextWidth = ViewTextWidth;
-  s.host.DisplayWidth = ViewDisplayWidth;
-  s.host.RebuildLayout = ViewRebuildLayout;
-  s.host.ReloadSkin = ViewReloadSkin;
+  s.host.View = {.Context = &view,
+                 .DisplayTextWidth = ViewTextWidth,
+                 .DisplayWidth = ViewDisplayWidth,
+                 .RebuildLayout = ViewRebuildLayout,
+                 .ReloadSkin = ViewReloadSkin};
 }
 
 void DisconnectHost(CalculatorView& view, CalcState& s) {
   if (view.State != &s) return;
-  s.host = view.Outer;
-  view.Outer = Host{};
+  s.host.View = ViewCalls{};
   view.State = nullptr;
 }
 
@@ -150,11 +117,7 @@ void DrawDisplay(CalculatorView& view) {
   const CalcState& s = *view.State;
   DisplayShown now{.Line = s.MessageText,
                    .Cursor = s.Mode.EntryStatus == EntryKeying,
-                   .PrefixState = s.Mode.PrefixState,
-                   .Constant = s.Constant.Mode == 2 || s.Constant.Mode == 3,
-                   .Input = s.InputPending != 0,
-                   .Begin = s.Mode.EndMode == 0,
-                   .Stat = s.Pair.PairMode == 2,
+                   .Lit = LitAnnunciators(s),
                    .Colours = {s.Mode.DisplayTextColour, s.Mode.AnnunciatorColour, s.Mode.CursorColour}};
   if (view.ShownValid && now == view.Shown) return;
   DrawDisplay(view.Resources, s, *view.Target);
@@ -179,7 +142,6 @@ void TouchHit(CalculatorView& view, const KeyHit& hit) {
   const bool drawn = !(hit.Orientation == OrientationLandscape && (key == Key000 || key == Key00));
   if (drawn) DrawKeyPressed(view, hit);
   TouchKey(*view.State, hit.Row, hit.Column);
-  std::lock_guard<std::mutex> lock(view.State->Lock);
   DrawDisplay(view);
 }
 
@@ -194,7 +156,6 @@ void HandleLift(CalculatorView& view) {
     DrawKeyReleased(view, view.Touched);
   }
   LiftKey(*view.State);
-  std::lock_guard<std::mutex> lock(view.State->Lock);
   DrawDisplay(view);
 }
 
@@ -207,12 +168,7 @@ void TouchKeyIndex(CalculatorView& view, int keyIndex) {
 
 void KeyboardDown(CalculatorView& view, const KeyChord& chord) {
   if (view.State == nullptr) return;
-  bool shiftFirst;
-  {
-    std::lock_guard<std::mutex> lock(view.State->Lock);
-    shiftFirst = chord.Shifted && !IsShiftedState(view.State->Mode.PrefixState);
-  }
-  if (shiftFirst) {
+  if (chord.Shifted && !IsShiftedState(view.State->Mode.PrefixState)) {
     TouchKeyIndex(view, KeyShift);
     HandleLift(view);
   }
@@ -223,11 +179,7 @@ bool PasteNumber(CalculatorView& view, std::string_view text) {
   if (view.State == nullptr) return false;
   std::optional<std::vector<KeyChord>> keys = KeysForPastedNumber(text);
   if (!keys) {
-    {
-      std::lock_guard<std::mutex> lock(view.State->Lock);
-      ShowError(*view.State, MsgInvalidInput);
-    }
-    std::lock_guard<std::mutex> lock(view.State->Lock);
+    ShowError(*view.State, MsgInvalidInput);
     DrawDisplay(view);
     return false;
   }
@@ -248,10 +200,6 @@ void DrawKeyPressed(CalculatorView& view, const KeyHit& key) {
 void DrawKeyReleased(CalculatorView& view, const KeyHit& key) {
   if (!key.Hit) return;
   DrawKeyReleased(view.Resources, *view.Target, key.Row * kKeyColumns + key.Column, key.Orientation);
-}
-
-void PresentPicture(const CalculatorView& view, Surface& window) {
-  CopyRect(*view.Target, 0, 0, SurfaceWidth(*view.Target), SurfaceHeight(*view.Target), window, 0, 0);
 }
 
 bool SavePicture(CalculatorView& view, const std::string& path) {

@@ -9,33 +9,30 @@
 //   RebuildLayout(*view);               // as the window's first size event does
 //   ... TouchKey/LiftKey, then DrawDisplay(*view) after each ...
 //   SavePicture(*view, "shot.png");     // repaints what is pending, then writes the PNG
-// A window shows the target with PresentPicture after each drawing step.
+// A window shows the target after each drawing step.
 //
-// Everything here runs on the UI thread. The host calls may also come from the worker
-// while it posts a result, which it does holding CalcState::Lock; the UI thread must hold
-// that lock too while it draws or rebuilds.
+// Everything here runs on the UI thread, the only one that touches the calculator.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "engine/calc_state.h"
+#include <vector>
+
+#include "calculator/calc_state.h"
+#include "keypad/annunciators.h"
 #include "platform/drawing.h"
 #include "ui/display_render.h"
-#include "ui/hit_test.h"
+#include "layout/hit_test.h"
 #include "ui/keyboard.h"
 
 // Everything the display area shows; when it is unchanged, drawing it again would put the
 // same pixels on the target.
 struct DisplayShown {
-  std::u16string Line;          // MessageText
-  bool Cursor = false;          // a number is being keyed
-  int32_t PrefixState = -1;     // the two annunciator texts
-  bool Constant = false;        // K
-  bool Input = false;           // INPUT
-  bool Begin = false;           // BEGIN
-  bool Stat = false;            // STAT
-  uint32_t Colours[3] = {};     // text, annunciators, cursor
+  std::u16string Line;               // MessageText
+  bool Cursor = false;               // a number is being keyed
+  std::vector<LitAnnunciator> Lit;   // the annunciators lit
+  uint32_t Colours[3] = {};          // text, annunciators, cursor
   bool operator==(const DisplayShown&) const = default;
 };
 
@@ -43,7 +40,6 @@ struct CalculatorView {
   DrawingResources Resources;     // layout, fonts and skin image of the current orientation
   SurfaceHandle Target;           // the window's picture: SkinArea × s of the orientation
   CalcState* State = nullptr;     // the calculator drawn, once connected
-  Host Outer;                     // the host calls ConnectHost found, forwarded with their context
   KeyHit Touched{};               // the last touch: the key a lift acts on, if it hit one
   DisplayShown Shown;             // what the display area on the target shows now
   bool ShownValid = false;        // false once anything may have drawn over the display area
@@ -59,11 +55,9 @@ std::string BuiltSkinRoot();
 std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screenHeight, const std::string& skinRoot,
                                                      std::string& error);
 
-// Fills s.host's Context, DisplayTextWidth, DisplayWidth, RebuildLayout and ReloadSkin with
-// this view, and remembers s as the calculator to draw. The other host calls already in
-// s.host (timer, close, save, redraw, mantissa hold) keep working: the view forwards them
-// with the context they were given, so fill those first. The view must outlive the
-// connection; DisconnectHost puts the record back as it was.
+// Fills s.host.View with this view (text widths, layout, skin reload) and remembers s as
+// the calculator to draw. The view must outlive the connection; DisconnectHost empties
+// s.host.View again.
 void ConnectHost(CalculatorView& view, CalcState& s);
 void DisconnectHost(CalculatorView& view, CalcState& s);
 
@@ -105,9 +99,6 @@ bool PasteNumber(CalculatorView& view, std::string_view text);
 KeyHit HitTest(const CalculatorView& view, int x, int y);
 void DrawKeyPressed(CalculatorView& view, const KeyHit& key);
 void DrawKeyReleased(CalculatorView& view, const KeyHit& key);
-
-// Copies the whole target to a window's surface (see BorrowSurface) at its top-left corner.
-void PresentPicture(const CalculatorView& view, Surface& window);
 
 // Writes the whole window picture (face and display) as a PNG file, first repainting the
 // window if a layout change or brightness step asked for it. False if it was not written.

@@ -4,11 +4,25 @@
 
 #include <algorithm>
 
-#include "engine/display_settings.h"
-#include "engine/key_table.h"
-#include "engine/resets.h"
+#include "calculator/display_settings.h"
+#include "calculator/resets.h"
+#include "keypad/annunciators.h"
+#include "keypad/key_table.h"
 
 namespace {
+
+// Where the layout draws each annunciator.
+int SlotX(const LayoutGeometry& layout, AnnunciatorSlot slot) {
+  switch (slot) {
+    case AnnunciatorSlot::Shift: return layout.ShiftTextX;
+    case AnnunciatorSlot::Prefix: return layout.PendingTextX;
+    case AnnunciatorSlot::Constant: return layout.ConstantX;
+    case AnnunciatorSlot::Input: return layout.InputX;
+    case AnnunciatorSlot::Begin: return layout.BeginX;
+    case AnnunciatorSlot::Stat: return layout.StatX;
+  }
+  return layout.StatX;
+}
 
 constexpr const char* kFontFace = "Tahoma";
 constexpr uint32_t kColourMask = 0x00FFFFFF;  // the top byte of a stored colour is not a channel
@@ -128,13 +142,7 @@ void DrawAnnunciators(const DrawingResources& r, const CalcState& s, Surface& wi
   const Font& font = *r.AnnunciatorFont;
   const uint32_t colour = s.Mode.AnnunciatorColour & kColourMask;
   const int y = r.Layout.AnnunciatorY;
-  const AnnunciatorPair prefix = AnnunciatorTexts(s.Mode.PrefixState);
-  DrawText(window, font, r.Layout.ShiftTextX, y, prefix.ShiftText, colour);
-  DrawText(window, font, r.Layout.PendingTextX, y, prefix.PrefixText, colour);
-  if (s.Constant.Mode == 2 || s.Constant.Mode == 3) DrawText(window, font, r.Layout.ConstantX, y, u"K", colour);
-  if (s.InputPending != 0) DrawText(window, font, r.Layout.InputX, y, u"INPUT", colour);
-  if (s.Mode.EndMode == 0) DrawText(window, font, r.Layout.BeginX, y, u"BEGIN", colour);
-  if (s.Pair.PairMode == 2) DrawText(window, font, r.Layout.StatX, y, u"STAT", colour);
+  for (const LitAnnunciator& a : LitAnnunciators(s)) DrawText(window, font, SlotX(r.Layout, a.Slot), y, a.Text, colour);
 }
 
 void DrawKeyPressed(const DrawingResources& r, Surface& window, int keyIndex, int orientation) {

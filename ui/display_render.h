@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/calc_state.h"
+#include "calculator/calc_state.h"
 #include "platform/drawing.h"
 #include "platform/fonts.h"
-#include "ui/screen_layout.h"
+#include "layout/screen_layout.h"
 
 // Everything drawing needs that depends on the screen and the orientation. Replaced by
 // RebuildLayout; read by the drawing functions on the UI thread only.

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/evaluation.h"
-#include "engine/key_table.h"
+#include "calculator/evaluation.h"
+#include "keypad/key_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/calc_state.h"
+#include "calculator/calc_state.h"
 
 // Keys without a character of their own, as the window reports them.
 enum class NamedKey { Enter, Backspace, Escape, Delete, Tab, Space, Insert, F9 };

@@ -7,7 +7,7 @@
 
 #include "platform/key_store.h"
 #include "platform/private_folders.h"
-#include "ui/screen_layout.h"
+#include "layout/screen_layout.h"
 
 namespace fs = std::filesystem;
 

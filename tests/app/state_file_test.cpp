@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/state_file.h"
-#include "engine/resets.h"
+#include "calculator/resets.h"
 #include "platform/file_system.h"
 #include "tools/key_driver.h"
 
@@ -42,10 +42,10 @@ class StateFileTest : public ::testing::Test {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  DriverReport Keys(const std::string& keys) const {
+  SessionReport Keys(const std::string& keys) const {
     DriverOptions options;
     options.StateFile = path_;
-    return RunKeys(keys, options);
+    return RunDriverKeys(keys, options);
   }
 
   fs::path dir_;
@@ -252,7 +252,7 @@ TEST_F(StateFileTest, RandomAndTruncatedFilesNeverBreakTheKeys) {
       for (int k = 0; k < 6; ++k) b[random() % b.size()] = static_cast<uint8_t>(random());
     }
     Write(b);
-    DriverReport r = Keys(sequences[round % 5]);
+    SessionReport r = Keys(sequences[round % 5]);
     EXPECT_LE(r.Line.size(), 3u * 29) << round;
     EXPECT_EQ(Bytes().size(), 680u);
   }

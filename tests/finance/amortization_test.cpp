@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Schedule, AmortKeys, testing::Values(
 TEST(Amortization, InvalidRangeKeepsInputAndSchedule) {
   DrivenCalculator calc;
   calc.Keys(LOAN "SHIFT FV 5 INPUT 3 SHIFT FV");
-  DriverReport r = calc.Report();
+  SessionReport r = calc.Report();
   EXPECT_EQ(r.Line, "invalid input");
   EXPECT_EQ(r.Annunciators, "[INPUT]");
   EXPECT_EQ(calc.State().Finance.AmortFirst, 1);
@@ -85,7 +85,7 @@ TEST(Amortization, WholeAmountsWithZeroDecimals) {
 
 // The last group of a 30-year loan ends near zero; nothing is lost over 360 periods.
 TEST(Amortization, WholeLoanEndsNearZero) {
-  DriverReport r = RunKeys("100000 PV 6 I/YR 360 N 0 FV PMT 1 INPUT 360 SHIFT FV = = =");
+  SessionReport r = RunKeys("100000 PV 6 I/YR 360 N 0 FV PMT 1 INPUT 360 SHIFT FV = = =");
   EXPECT_NEAR(ReportedValue(r), 0.0, 1.0);
 }
 

@@ -2,33 +2,23 @@
 // AMORT keeps its partial totals. The touch is placed exactly, never timed.
 #include <gtest/gtest.h>
 
-#include <atomic>
-
-#include "engine/result.h"
 #include "finance/key_cases.h"
-#include "finance/tvm_solver.h"
-#include "flows_stats/root_finder.h"
 
 namespace {
 
 #define MORTGAGE "360 N 100000 PV 599.550525153 +/- PMT 0 FV "
 
-// The first iterate a search reports when it is stopped before its main loop.
-double FirstIterate(const CalcState& s) {
-  TvmInputs t = ReadTvmInputs(s);
-  std::atomic<int> stopped{1};
-  return RootFind([&t](double r) { return TvmResidual(t, r); }, s.SolverGuess, stopped).Point;
-}
-
+// A search stopped at its first look reports the point it stands on: the start pair is the
+// guess and one percent more (0 and 1 % a month here, which already bracket this loan's
+// 0.5 %), so 12 × 1 % a year is posted.
 TEST(Interruption, IYrSearchPostsTheLastIterate) {
   DrivenCalculator calc;
   calc.Keys(MORTGAGE);
-  double expected = NormalizeResult(12 * FirstIterate(calc.State()));
   EXPECT_EQ(calc.TapInterruptedAtOnce(KeyIYr), u"calculating...");
-  DriverReport r = calc.Report();
+  SessionReport r = calc.Report();
   EXPECT_EQ(r.Line, "interrupted");
-  EXPECT_EQ(calc.State().Finance.IYr, expected);
-  EXPECT_EQ(ReportedValue(r), expected);
+  EXPECT_EQ(calc.State().Finance.IYr, 12);
+  EXPECT_EQ(ReportedValue(r), 12);
   EXPECT_EQ(calc.State().Mode.PrefixState, PrefixFinancial);
   // Still in the financial state: I/YR again runs the whole search.
   calc.Keys("I/YR");
@@ -44,7 +34,7 @@ TEST(Interruption, TouchDuringLongSearchThroughTheKeyDriver) {
   for (int attempt = 0; attempt < 200 && !interrupted; ++attempt) {
     DrivenCalculator calc;
     calc.Keys(keys);
-    DriverReport r = calc.Report();
+    SessionReport r = calc.Report();
     interrupted = r.Line == "interrupted";
     if (interrupted) {
       EXPECT_EQ(ReportedValue(r), calc.State().Finance.IYr);

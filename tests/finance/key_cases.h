@@ -5,12 +5,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 #include <ostream>
 #include <string>
 
-#include "engine/key_table.h"
-#include "tools/key_driver.h"
+#include "keypad/key_dispatch.h"
+#include "keypad/key_session.h"
+#include "keypad/key_table.h"
 
 struct KeyCase {
   const char* Keys;   // what the user types
@@ -20,10 +20,10 @@ struct KeyCase {
 
 inline std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << c.Keys; }
 
-inline double ReportedValue(const DriverReport& r) { return std::strtod(r.Value.c_str() + 2, nullptr); }
+inline double ReportedValue(const SessionReport& r) { return std::strtod(r.Value.c_str() + 2, nullptr); }
 
 inline void ExpectKeys(const KeyCase& c) {
-  DriverReport r = RunKeys(c.Keys);
+  SessionReport r = RunKeys(c.Keys);
   EXPECT_EQ(r.Line, c.Line) << c.Keys;
   if (!std::isnan(c.Value)) {
     EXPECT_DOUBLE_EQ(ReportedValue(r), c.Value) << c.Keys;
@@ -34,34 +34,28 @@ inline void ExpectKeys(const KeyCase& c) {
 // touch exactly.
 class DrivenCalculator {
  public:
-  DrivenCalculator() {
-    std::string error;
-    EXPECT_TRUE(driver_.Start(error)) << error;
-  }
   void Keys(const std::string& keys) {
     std::vector<KeyToken> tokens;
     std::string error;
     ASSERT_TRUE(ParseTokens(keys, tokens, error)) << error;
-    for (const KeyToken& t : tokens) driver_.Run(t);
+    for (const KeyToken& t : tokens) session_.Run(t);
   }
-  // Taps key with the touch of the next key arriving before the job the tap starts has
-  // read its inputs: the lift runs as the window runs it (under the lock) and the touch's
-  // interrupt request is raised before that lock is let go. Returns the line the lift left.
+  // Taps key with the touch of the next key arriving as the job the tap starts begins: the
+  // job sees the interrupt at its first look. Returns the line the lift left.
   std::u16string TapInterruptedAtOnce(int key) {
     CalcState& s = State();
+    s.Solver.BeforeEachJob = [&s] { s.Solver.InterruptRequested.store(1); };
     TouchKey(s, key / kKeyColumns, key % kKeyColumns);
-    std::lock_guard<std::mutex> lock(s.Lock);
-    KeyTable[key].UpAction(s);
-    s.InterruptRequested.store(1);
+    LiftKey(s);
+    s.Solver.BeforeEachJob = nullptr;
     return s.MessageText;
   }
-  DriverReport Report() {
-    std::string error;
-    EXPECT_TRUE(driver_.Finish(error)) << error;
-    return driver_.Report();
+  SessionReport Report() {
+    session_.Finish();
+    return session_.Report();
   }
-  CalcState& State() { return driver_.State(); }
+  CalcState& State() { return session_.State(); }
 
  private:
-  KeyDriver driver_;
+  KeySession session_;
 };

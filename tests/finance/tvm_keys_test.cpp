@@ -100,7 +100,7 @@ TEST(TvmCompute, LeavesFinancialStateAfterEveryOutcome) {
 }
 
 TEST(TvmCompute, ComputedIYrIsStoredAndRecalled) {
-  DriverReport r = RunKeys("360 N 100000 PV 599.550525153 +/- PMT 0 FV I/YR 7 RCL I/YR");
+  SessionReport r = RunKeys("360 N 100000 PV 599.550525153 +/- PMT 0 FV I/YR 7 RCL I/YR");
   EXPECT_EQ(r.Line, "i/yr=6.00");
   EXPECT_NEAR(ReportedValue(r), 6.0, 1e-6);
 }
@@ -114,7 +114,7 @@ TEST(TvmKeys, PaymentsPerYearSetsTheAmortizationGroupLength) {
 }
 
 TEST(TvmKeys, BeginEndTogglesWithoutTouchingTheLine) {
-  DriverReport r = RunKeys("1234 SHIFT MAR");
+  SessionReport r = RunKeys("1234 SHIFT MAR");
   EXPECT_EQ(r.Line, "1,234");
   EXPECT_EQ(r.Annunciators, "[BEGIN]");
   EXPECT_EQ(RunKeys("SHIFT MAR SHIFT MAR").Annunciators, "[]");

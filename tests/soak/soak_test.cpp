@@ -1,17 +1,17 @@
-// A million random keys through the key driver's path, checking after every one that the
-// display, the value and the pending expression stay inside their limits.
+// A million random keys through the key session's path (the window's and kalvex-keys'),
+// checking after every one that the display, the value and the pending expression stay
+// inside their limits.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <string>
 
-#include "engine/key_table.h"
-#include "tools/key_driver.h"
+#include "keypad/key_table.h"
+#include "keypad/key_session.h"
 
 namespace {
 
@@ -20,16 +20,10 @@ long KeyCount() {
   return text ? std::atol(text) : 1000000;
 }
 
-std::unique_ptr<KeyDriver> NewDriver() {
-  auto driver = std::make_unique<KeyDriver>();
-  std::string error;
-  if (!driver->Start(error)) ADD_FAILURE() << error;
-  return driver;
-}
 
 TEST(Soak, MillionRandomKeysKeepTheLimits) {
   std::mt19937 random(20261216);
-  std::unique_ptr<KeyDriver> driver = NewDriver();
+  auto driver = std::make_unique<KeySession>();
   const long keys = KeyCount();
   long restarts = 0;
   std::deque<std::string> recent;  // the last keys, to show how a failure was reached
@@ -53,12 +47,11 @@ TEST(Soak, MillionRandomKeysKeepTheLimits) {
     if (recent.size() > 60) recent.pop_front();
     if (!driver->Run(token)) {
       // OFF closed the calculator: start a fresh one, as the user would.
-      driver = NewDriver();
+      driver = std::make_unique<KeySession>();
       ++restarts;
       continue;
     }
     CalcState& s = driver->State();
-    std::lock_guard<std::mutex> lock(s.Lock);
     const size_t limit = s.Mode.EntryStatus == EntryKeying ? 20 : 29;
     ASSERT_LE(s.MessageText.size(), limit) << "after key " << i << ": " << history();
     ASSERT_TRUE(std::isfinite(s.XValue)) << "after key " << i << ": " << history();

@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/display_settings.h"
+#include "calculator/display_settings.h"
+#include "calculator/host.h"
 #include "ui/calculator_view.h"
 
 namespace {
@@ -58,27 +59,27 @@ int Ink(const Calculator& c, int left, int top, int right, int bottom) {
   return ink;
 }
 
-// The host calls the application filled in before connecting still reach it, with its
-// own context, and come back unchanged when the view lets go.
-TEST(CalculatorView, ConnectingKeepsTheApplicationsOwnHostCalls) {
+// The view answers only the view's calls; the application's stay as the application set
+// them, and letting go empties the view's again.
+TEST(CalculatorView, ConnectingFillsOnlyTheViewsCalls) {
   struct Outside {
     int Closes = 0;
   } outside;
   CalcState s;
-  s.host.Context = &outside;
-  s.host.CloseApplication = [](void* c) { ++static_cast<Outside*>(c)->Closes; };
+  s.host.App.Context = &outside;
+  s.host.App.CloseApplication = [](void* c) { ++static_cast<Outside*>(c)->Closes; };
   std::string error;
   auto view = CreateCalculatorView(240, 320, kSkinRoot, error);
   ASSERT_TRUE(view) << error;
   ConnectHost(*view, s);
-  EXPECT_EQ(s.host.Context, view.get());
-  ASSERT_TRUE(s.host.CloseApplication);
-  s.host.CloseApplication(s.host.Context);
+  EXPECT_EQ(s.host.View.Context, view.get());
+  EXPECT_TRUE(s.host.View.DisplayTextWidth);
+  HostCloseApplication(s);
   EXPECT_EQ(outside.Closes, 1);
-  EXPECT_FALSE(s.host.SaveState);
+  EXPECT_FALSE(s.host.App.SaveState);
   DisconnectHost(*view, s);
-  EXPECT_EQ(s.host.Context, &outside);
-  EXPECT_FALSE(s.host.DisplayTextWidth);
+  EXPECT_EQ(s.host.App.Context, &outside);
+  EXPECT_FALSE(s.host.View.DisplayTextWidth);
 }
 
 TEST(CalculatorView, RefusesUnknownScreensAndMissingSkins) {
@@ -107,7 +108,7 @@ TEST(CalculatorView, StartsAsWideAsTheScreenWithTheWindowSizeOfTheSkin) {
     ASSERT_TRUE(c.View);
     EXPECT_EQ(SurfaceWidth(*c.View->Target), w.TargetWidth) << w.ScreenWidth << "x" << w.ScreenHeight;
     EXPECT_EQ(SurfaceHeight(*c.View->Target), w.TargetHeight) << w.ScreenWidth << "x" << w.ScreenHeight;
-    EXPECT_EQ(c.State.host.DisplayWidth(c.State.host.Context), w.DisplayWidth);
+    EXPECT_EQ(HostDisplayWidth(c.State), w.DisplayWidth);
   }
 }
 
@@ -120,7 +121,7 @@ TEST(CalculatorView, TurnsToLandscapeByClientWidth) {
   EXPECT_EQ(c.View->Resources.Screen.Orientation, OrientationLandscape);
   EXPECT_EQ(SurfaceWidth(*c.View->Target), 640);
   EXPECT_EQ(SurfaceHeight(*c.View->Target), 428);
-  EXPECT_EQ(c.State.host.DisplayWidth(c.State.host.Context), 532);
+  EXPECT_EQ(HostDisplayWidth(c.State), 532);
   PaintWindow(*c.View);
   EXPECT_EQ(c.Pixel(c.Layout().DisplayRect.Left, c.Layout().DisplayRect.Top), kPaper);
 }
@@ -173,7 +174,7 @@ TEST(DrawEntryCursor, FollowsTheKeyedTextOrStandsAtTheLeft) {
     const int s = c.Scale();
     const LayoutGeometry& g = c.Layout();
     const int left = k.Keyed.empty() ? g.DisplayTextX
-                                     : g.DisplayTextX + c.State.host.DisplayTextWidth(c.State.host.Context, k.Keyed) + 2 * s;
+                                     : g.DisplayTextX + HostTextWidth(c.State, k.Keyed) + 2 * s;
     const int top = g.DisplayTextY + 3 * s;
     const int bottom = g.DisplayTextY + 24 * s - 3 * s;
     const std::string where = std::to_string(k.ScreenWidth) + "x" + std::to_string(k.ScreenHeight) +
@@ -385,7 +386,7 @@ TEST(KeyFeedback, TouchAndLiftDriveTheCalculator) {
   EXPECT_EQ(c.State.MessageText, u"7");
 }
 
-TEST(SavePicture, WritesAndPresentsTheWholeWindow) {
+TEST(SavePicture, WritesTheWholeWindow) {
   Calculator c(240, 320);
   ASSERT_TRUE(c.View);
   const std::string path = testing::TempDir() + "kalvex_picture_test.png";
@@ -396,10 +397,6 @@ TEST(SavePicture, WritesAndPresentsTheWholeWindow) {
   EXPECT_EQ(SurfaceWidth(*saved), 240);
   EXPECT_EQ(SurfaceHeight(*saved), 294);
   std::remove(path.c_str());
-
-  SurfaceHandle window = CreateSurface(240, 294);
-  PresentPicture(*c.View, *window);
-  EXPECT_EQ(ReadBgr24(*window), ReadBgr24(*c.View->Target));
 }
 
 }  // namespace

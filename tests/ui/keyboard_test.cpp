@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/key_table.h"
+#include "keypad/key_table.h"
 #include "tools/key_driver.h"
 #include "ui/calculator_view.h"
 #include "ui/keyboard.h"
@@ -103,13 +103,8 @@ TEST(Clipboard, CopiedValuesReadBackExactly) {
     std::vector<KeyToken> tokens;
     ASSERT_TRUE(ParseTokens(k, tokens, error));
     for (const KeyToken& t : tokens) driver.Run(t);
-    std::string text;
-    double value;
-    {
-      std::lock_guard<std::mutex> lock(driver.State().Lock);
-      text = ClipboardText(driver.State());
-      value = driver.State().Mode.EntryStatus == EntryKeying ? 1234.5 : driver.State().XValue;
-    }
+    const std::string text = ClipboardText(driver.State());
+    const double value = driver.State().Mode.EntryStatus == EntryKeying ? 1234.5 : driver.State().XValue;
     EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << k << " copied as " << text;
     EXPECT_EQ(text.find_first_of(",\u2212 "), std::string::npos) << text;
   }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/drawing.h"
-#include "ui/screen_layout.h"
+#include "layout/screen_layout.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Taps on a zoomed window land on the same keys: window pixels map back to the picture.
 #include <gtest/gtest.h>
 
-#include "engine/key_table.h"
+#include "keypad/key_table.h"
 #include "platform/zoom.h"
-#include "ui/hit_test.h"
-#include "ui/screen_layout.h"
+#include "layout/hit_test.h"
+#include "layout/screen_layout.h"
 
 namespace {
 

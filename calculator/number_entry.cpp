@@ -1,0 +1,256 @@
+// Number entry: digits, radix point, sign, exponent, backspace, CLR and CLEAR ALL. While a
+// number is keyed NumberText holds exactly the keys; it becomes a value only when needed.
+#include "calculator/number_entry.h"
+
+#include <cstdlib>
+
+#include "calculator/evaluation.h"
+#include "calculator/host.h"
+#include "calculator/number_format.h"
+#include "calculator/resets.h"
+#include "calculator/result.h"
+#include "calculator/text.h"
+
+namespace {
+
+// A single digit fits while the text is below the limit; "00" and "000" must stay below it.
+bool EntryTooLong(const CalcState& s, size_t k) {
+  size_t length = s.NumberText.size();
+  return k == 1 ? length >= kNumberTextLimit : length + k >= kNumberTextLimit;
+}
+
+void RefuseEntry(CalcState& s) {
+  s.Mode.EntryStatus = EntryKeying;  // the clearing must not stop at ending a shown message
+  ClearCalculation(s);
+  ShowError(s, MsgInsufficientMemory);
+}
+
+void BackspaceExpression(CalcState& s) {
+  std::u16string& expr = s.ExpressionText;
+  if (expr.empty()) return;
+  char16_t c = expr.back();
+  if (c == u'(') {
+    if (!s.OperatorStack.empty()) s.OperatorStack.pop_back();
+    expr.pop_back();
+  } else if (IsArithmeticOperator(c)) {
+    if (!s.OperatorStack.empty()) s.OperatorStack.pop_back();
+    expr.pop_back();
+    double v = 0;
+    if (!s.ValueStack.empty()) {
+      v = s.ValueStack.back();
+      s.ValueStack.pop_back();
+    }
+    TrimLastOperand(s);
+    s.XValue = v;
+    s.NumberText = FormatNumber(s, v);
+    s.Mode.EntryStatus = EntryFinal;
+  } else {
+    if (!s.ValueStack.empty()) s.ValueStack.pop_back();
+    while (!expr.empty() && IsNumberCharacter(expr.back())) expr.pop_back();
+  }
+}
+
+}  // namespace
+
+void AppendDigits(CalcState& s, const std::u16string& text) {
+  if (EntryTooLong(s, text.size())) {
+    RefuseEntry(s);
+    return;
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (s.Mode.EntryStatus != EntryKeying && !s.NumberText.empty()) ClearEntry(s);
+    s.EntryDigits += 1;
+    if (s.FractionDigits >= 0) s.FractionDigits += 1;
+  }
+  s.Mode.EntryStatus = EntryKeying;
+  s.Mode.PrefixState = PrefixNone;
+  s.NumberText += text;
+  RefreshDisplayLine(s);
+}
+
+void AppendExponentDigits(CalcState& s, const std::u16string& text) {
+  if (EntryTooLong(s, text.size())) {
+    RefuseEntry(s);
+    return;
+  }
+  s.EntryDigits += static_cast<int32_t>(text.size());
+  s.NumberText += text;
+  RefreshDisplayLine(s);
+}
+
+void KeyRadixPoint(CalcState& s) {
+  if (s.ExponentEntry) return;
+  if (s.Mode.EntryStatus != EntryKeying && !s.NumberText.empty()) ClearEntry(s);
+  s.Mode.EntryStatus = EntryKeying;
+  if (s.FractionDigits >= 0) return;
+  if (EntryTooLong(s, 1)) {
+    RefuseEntry(s);
+    return;
+  }
+  s.FractionDigits = 0;
+  s.NumberText.push_back(u'.');
+  RefreshDisplayLine(s);
+}
+
+void ChangeSign(CalcState& s) {
+  if (s.NumberText.empty()) return;
+  if (s.Mode.EntryStatus != EntryKeying) {
+    s.XValue = -s.XValue;
+    s.NumberText = FormatNumber(s, s.XValue);
+  } else {
+    s.NegativeEntry = !s.NegativeEntry;
+  }
+  RefreshDisplayLine(s);
+}
+
+void StartExponent(CalcState& s) {
+  if (s.Mode.EntryStatus != EntryKeying || s.ExponentEntry || s.NumberText.empty()) return;
+  if (EntryTooLong(s, 1)) {
+    RefuseEntry(s);
+    return;
+  }
+  s.SavedEntryDigits = s.EntryDigits;
+  s.Mode.PrefixState = PrefixExponent;
+  s.ExponentEntry = 1;
+  s.EntryDigits = 0;
+  s.NumberText.push_back(u'E');
+  RefreshDisplayLine(s);
+}
+
+void ExponentSign(CalcState& s, const std::u16string& text) {
+  if (s.NumberText.empty()) return;
+  if (s.NumberText.back() == u'E') {
+    if (EntryTooLong(s, 1)) {
+      RefuseEntry(s);
+      return;
+    }
+    s.EntryDigits += 1;
+    s.NumberText += text;
+    RefreshDisplayLine(s);
+    return;
+  }
+  s.Mode.PrefixState = PrefixNone;
+  ApplyOperator(s, text.empty() ? u'+' : text[0]);
+}
+
+void ExponentBackspace(CalcState& s) {
+  if (s.NumberText.empty()) return;
+  if (s.NumberText.back() == u'E') {
+    s.ExponentEntry = 0;
+    s.Mode.PrefixState = PrefixNone;
+    s.EntryDigits = s.SavedEntryDigits;
+  } else {
+    s.EntryDigits -= 1;
+  }
+  s.NumberText.pop_back();
+  RefreshDisplayLine(s);
+}
+
+void Backspace(CalcState& s) {
+  switch (s.Mode.EntryStatus) {
+    case EntryFinal:
+      s.Mode.EntryStatus = EntryKeying;
+      s.Mode.PrefixState = PrefixNone;
+      ClearEntry(s);
+      if (s.OperatorStack.empty()) {
+        s.Constant.Mode = ConstantOff;
+        s.InputPending = 0;
+      }
+      RefreshDisplayLine(s);
+      return;
+    case EntryError:
+    case EntryNotice:
+      RestoreDisplay(s);
+      return;
+    case EntryKeying:
+      break;
+    default:
+      return;
+  }
+  if (s.ExponentEntry) {
+    ExponentBackspace(s);
+    return;
+  }
+  if (!s.NumberText.empty()) {
+    // Cut by the counters, not by the length: leading zeros and the point stay consistent.
+    size_t keep;
+    if (s.FractionDigits == -1) {
+      if (s.EntryDigits > 0) s.EntryDigits -= 1;
+      keep = static_cast<size_t>(s.EntryDigits);
+    } else if (s.FractionDigits == 0) {
+      s.FractionDigits = -1;
+      keep = static_cast<size_t>(s.EntryDigits);
+    } else {
+      s.FractionDigits -= 1;
+      s.EntryDigits -= 1;
+      keep = static_cast<size_t>(s.EntryDigits) + 1;
+    }
+    if (keep < s.NumberText.size()) s.NumberText.resize(keep);
+    RefreshDisplayLine(s);
+    return;
+  }
+  if (s.NegativeEntry) {
+    s.NegativeEntry = 0;
+    RefreshDisplayLine(s);
+    return;
+  }
+  BackspaceExpression(s);
+  RefreshDisplayLine(s);
+}
+
+void ClearCalculation(CalcState& s) {
+  if (s.Mode.EntryStatus == EntryError || s.Mode.EntryStatus == EntryNotice) {
+    RestoreDisplay(s);
+    return;
+  }
+  s.Constant.Mode = ConstantOff;
+  s.InputPending = 0;
+  s.OperatorStack.clear();
+  s.ValueStack.clear();
+  ResetEntryState(s);
+  ClearEntry(s);
+  RefreshDisplayLine(s);
+}
+
+void ClearAll(CalcState& s) {
+  s.Mode.PrefixState = PrefixNone;
+  ResetFinanceBlock(s);
+  ResetStatSums(s);
+  ResetBusinessBlock(s);
+  ResetRegisters(s);
+  HostSaveState(s);
+  ClearCalculation(s);
+  ShowPaymentMode(s);
+}
+
+void ShowPaymentMode(CalcState& s) {
+  FinishEntry(s);
+  // Only a damaged state file can bring a P/YR outside 1..999; its conversion to int must
+  // still be defined, so such a value shows as 0.
+  double perYear = s.Mode.PaymentsPerYear;
+  int shown = perYear >= 0 && perYear < 1000 ? static_cast<int>(perYear) : 0;
+  s.MessageText = Printf16("%d p/yr     %s", shown, s.Mode.EndMode ? "end mode" : "begin mode");
+  s.Mode.EntryStatus = EntryTimedMessage;
+  s.Mode.PrefixState = PrefixNone;
+  s.TimedMessageDone = 0;
+  HostStartSecondTimer(s);
+}
+
+double ParseNumberText(const CalcState& s) {
+  std::string ascii;
+  bool afterExponent = false;
+  for (char16_t c : s.NumberText) {
+    if (c == u'E') afterExponent = true;
+    if (c == kMinus && afterExponent) {
+      ascii.push_back('-');
+    } else if (c < 0x80) {
+      ascii.push_back(static_cast<char>(c));
+    } else {
+      break;
+    }
+  }
+  // strtod stops at the first character it cannot use and gives 0 without mantissa digits.
+  double v = std::strtod(ascii.c_str(), nullptr);
+  if (s.NegativeEntry) v *= -1;
+  return NormalizeResult(v);
+}

@@ -1,0 +1,121 @@
+// How every operation reports its outcome: rounding of results, messages, labelled values,
+// and the small entry helpers that turn a keyed number into the current value.
+#include "calculator/result.h"
+
+#include "calculator/evaluation.h"
+#include "calculator/host.h"
+#include "calculator/number_entry.h"
+#include "calculator/number_format.h"
+#include "calculator/text.h"
+
+namespace {
+
+void ShowMessage(CalcState& s, int code, int status) {
+  FinishEntry(s);
+  s.MessageText = std::u16string(MessageTextOf(code));
+  s.Mode.EntryStatus = status;
+  s.Mode.PrefixState = PrefixNone;
+}
+
+}  // namespace
+
+void ShowError(CalcState& s, int code) { ShowMessage(s, code, EntryError); }
+
+void ShowNotice(CalcState& s, int code) { ShowMessage(s, code, EntryNotice); }
+
+bool CalculationPending(const CalcState& s) {
+  return !s.OperatorStack.empty() || !s.ValueStack.empty();
+}
+
+int ShowLabeledValue(CalcState& s, int label, double v) {
+  v = KeepInRange(v);
+  FinishEntry(s);
+  s.Mode.EntryStatus = EntryFinal;
+  s.XValue = v;
+  s.NumberText = FormatNumber(s, v);
+  if (CalculationPending(s)) {
+    RefreshDisplayLine(s);
+    return 0;
+  }
+  std::u16string name(RegisterLabel(label));
+  std::u16string full = name + u"=" + s.NumberText;
+  s.MessageText = FitLabeledValue(s, full, name.empty() ? u'?' : name[0], s.NumberText);
+  return 1;
+}
+
+void ShowStoredValue(CalcState& s, int label, double v) {
+  s.Mode.PrefixState = ShowLabeledValue(s, label, v) ? PrefixFinancial : PrefixNone;
+}
+
+void ShowComputedValue(CalcState& s, double& reg, int label, double v) {
+  v = KeepInRange(v) + 0.0;  // the formulas negate their sums: a negated zero must not stay -0
+  reg = v;
+  ShowLabeledValue(s, label, v);
+}
+
+std::u16string FitLabeledValue(const CalcState& s, const std::u16string& full, char16_t initial,
+                               const std::u16string& value) {
+  int w = HostDisplayWidth(s);
+  if (HostTextWidth(s, full) <= w - 1) return full;
+  std::u16string shortText = std::u16string(1, initial) + u"...=" + value;
+  if (HostTextWidth(s, shortText) <= w) return shortText;
+  return value;
+}
+
+void RestoreDisplay(CalcState& s) {
+  if (s.NumberText.empty()) {
+    s.Mode.EntryStatus = EntryKeying;
+  } else {
+    s.NumberText = FormatNumber(s, s.XValue);
+    s.Mode.EntryStatus = EntryFinal;
+  }
+  RefreshDisplayLine(s);
+}
+
+int FinishEntry(CalcState& s) {
+  if (s.Mode.EntryStatus != EntryKeying || s.NumberText.empty()) return 0;
+  s.Mode.EntryStatus = EntryFinal;
+  s.XValue = ParseNumberText(s);
+  s.NumberText = FormatNumber(s, s.XValue);
+  return 1;
+}
+
+void ClearEntry(CalcState& s) {
+  s.XValue = 0;
+  s.NumberText.clear();
+  s.NegativeEntry = 0;
+  s.ExponentEntry = 0;
+  s.FractionDigits = -1;
+  s.EntryDigits = 0;
+}
+
+void ZeroEntry(CalcState& s) {
+  s.NumberText = FormatNumber(s, 0.0);
+  s.XValue = 0;
+  s.NegativeEntry = 0;
+  s.ExponentEntry = 0;
+}
+
+void ResetEntryState(CalcState& s) {
+  s.Mode.PrefixState = PrefixNone;
+  s.ExpressionText.clear();
+  s.NegativeEntry = 0;
+  s.ExponentEntry = 0;
+  s.FractionDigits = -1;
+  s.EntryDigits = 0;
+}
+
+void InputKey(CalcState& s) {
+  if (!CompleteOrShowError(s)) return;
+  s.InputValue = s.XValue;
+  s.InputPending = 1;
+  RefreshDisplayLine(s);
+}
+
+void SetResult(CalcState& s, double v) {
+  v = NormalizeResult(v);
+  s.Mode.EntryStatus = EntryFinal;
+  s.XValue = v;
+  s.NumberText = FormatNumber(s, v);
+  RefreshDisplayLine(s);
+}

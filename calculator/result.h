@@ -1,0 +1,37 @@
+// How every operation reports its outcome: rounding of results, messages, labelled values,
+// and the small entry helpers that turn a keyed number into the current value.
+#pragma once
+
+#include <string>
+
+#include "calculator/calc_state.h"
+#include "calculator/messages.h"
+#include "numeric/rounding.h"
+
+void ShowError(CalcState& s, int code);
+void ShowNotice(CalcState& s, int code);
+// Makes v current and shows "label=value"; returns 1 for the labelled form, 0 when an
+// operation is pending and the value is shown behind the expression instead.
+int ShowLabeledValue(CalcState& s, int label, double v);
+// A financial register stored or recalled: its labelled value, then PrefixFinancial when
+// the label is shown, so that the next register key computes; PrefixNone when the value
+// is shown behind a pending expression.
+void ShowStoredValue(CalcState& s, int label, double v);
+// A financial register computed: v kept in range (a negated zero made 0), stored in reg
+// and shown with its label. The key sets PrefixFinancial afterwards, labelled or not.
+void ShowComputedValue(CalcState& s, double& reg, int label, double v);
+// The form of a labelled value that fits the display: the full text, "c...=value" or
+// the bare value text.
+std::u16string FitLabeledValue(const CalcState& s, const std::u16string& full, char16_t initial,
+                               const std::u16string& value);
+void RestoreDisplay(CalcState& s);
+int FinishEntry(CalcState& s);
+void ClearEntry(CalcState& s);
+void ZeroEntry(CalcState& s);
+void ResetEntryState(CalcState& s);
+// The INPUT key: completes the calculation and keeps the value for a two-value operation.
+void InputKey(CalcState& s);
+// Shared tail of every operation producing a value: final, formatted, shown on the line.
+void SetResult(CalcState& s, double v);
+// True while an algebraic operation is pending.
+bool CalculationPending(const CalcState& s);

@@ -1,0 +1,144 @@
+// NPV (SHIFT PRC) on the UI thread, and IRR/YR (SHIFT CST, STO SHIFT CST with a guess): the
+// sign test on the UI thread, the multi-start search on the worker from a copy of the list,
+// posted on the UI thread.
+#include "cash_flows/npv_irr.h"
+
+#include <cmath>
+#include <memory>
+
+#include "calculator/evaluation.h"
+#include "calculator/messages.h"
+#include "calculator/number_format.h"
+#include "calculator/result.h"
+#include "calculator/solver_thread.h"
+#include "numeric/rate_factors.h"
+
+namespace {
+
+constexpr int kLargestCount = 99;
+
+// The periods a stored count spans. Counts are whole numbers 1..99 whenever they come from
+// the keys or a checked state file; anything else is kept inside that range, because a
+// count too large or not a number cannot be made an int at all.
+int32_t WholePeriods(double count) {
+  if (!(count > 0)) return 0;
+  if (count > kLargestCount) return kLargestCount;
+  return static_cast<int32_t>(count);
+}
+
+}  // namespace
+
+void FillPeriodOffsets(CalcState& s) {
+  s.PeriodOffsets[0] = 0;
+  s.PeriodOffsets[1] = 0;
+  for (int j = 2; j < kFlowCount; ++j) {
+    s.PeriodOffsets[j] = s.PeriodOffsets[j - 1] + WholePeriods(s.Finance.FlowCounts[j - 1]);
+  }
+}
+
+NpvInputs ReadNpvInputs(const CalcState& s) {
+  NpvInputs f;
+  for (int j = 0; j < kFlowCount; ++j) {
+    f.Amounts[j] = s.Finance.FlowAmounts[j];
+    f.Counts[j] = s.Finance.FlowCounts[j];
+    f.Offsets[j] = s.PeriodOffsets[j];
+  }
+  return f;
+}
+
+double NetPresentValue(const NpvInputs& f, double r) {
+  double sum = f.Amounts[0];
+  for (int j = 1; j < kFlowCount; ++j) {
+    sum = sum + (f.Amounts[j] * DiscountFactor(r, f.Offsets[j])) * AnnuityFactor(r, f.Counts[j]);
+  }
+  return sum;
+}
+
+bool HasNoSignChange(const CalcState& s) {
+  if (s.Finance.FlowIndex < 0) return true;
+  double first = 0.0;
+  for (int j = 0; j < kFlowCount; ++j) {
+    double cf = s.Finance.FlowAmounts[j];
+    if (cf == 0) continue;
+    if (first == 0) {
+      first = cf;
+    } else if (!(cf * first >= 0)) {
+      return false;
+    }
+  }
+  return first != 0;
+}
+
+bool IrrAcceptable(const NpvInputs& f, double r) {
+  return RateInRange(r) && std::fabs(NetPresentValue(f, r)) <= kRootTolerance;
+}
+
+RateSearch SearchIrr(const NpvInputs& f, double guess, const std::atomic<int>& interrupt) {
+  auto npv = [&f](double r) { return NetPresentValue(f, r); };
+  RateSearch search = MultiStartSearch(npv, guess, [&f](double r) { return IrrAcceptable(f, r); }, interrupt);
+  search.Rate = NormalizeResult(search.Rate);
+  return search;
+}
+
+void ComputeNpv(CalcState& s) {
+  double perYear = s.Mode.PaymentsPerYear;
+  if (!PaymentsPerYearValid(perYear)) {
+    ShowError(s, MsgInvalidInput);
+    return;
+  }
+  double r = s.Finance.IYr / perYear;
+  if (r <= kRateLimit) {
+    ShowError(s, MsgPeriodicRate);
+    return;
+  }
+  FillPeriodOffsets(s);
+  double v = NormalizeResult(NetPresentValue(ReadNpvInputs(s), r));
+  s.Finance.PV = v;
+  ShowLabeledValue(s, LabelNpv, v);
+}
+
+void StartIrr(CalcState& s) {
+  FinishEntry(s);
+  if (s.Finance.FlowIndex < 0) {
+    ShowError(s, MsgEmptyList);
+    return;
+  }
+  if (HasNoSignChange(s)) {
+    ShowError(s, MsgNoSolution);
+    return;
+  }
+  // Only the answer is scaled by P/YR, but a search whose answer cannot be shown is not
+  // worth starting.
+  if (!PaymentsPerYearValid(s.Mode.PaymentsPerYear)) {
+    ShowError(s, MsgInvalidInput);
+    return;
+  }
+  FillPeriodOffsets(s);
+  // The list is copied now; the search never reads the calculator while it runs.
+  const NpvInputs list = ReadNpvInputs(s);
+  const double perYear = s.Mode.PaymentsPerYear;
+  const double guess = s.SolverGuess;
+  auto search = std::make_shared<RateSearch>();
+  StartSolverThread(s, {.Compute = [list, guess, search](const std::atomic<int>& interrupt) {
+                          *search = SearchIrr(list, guess, interrupt);
+                        },
+                        .Post = [search, perYear](CalcState& st) {
+                          if (!search->GuessKept) st.SolverGuess = 0.0;
+                          // Every way of not finding a rate reads the same for IRR/YR.
+                          if (!PostRateSearch(st, *search, perYear, LabelIrr)) ShowError(st, MsgManyOrNoSolutions);
+                          st.Mode.PrefixState = PrefixFinancial;
+                        }});
+}
+
+void StoreGuessAndIrr(CalcState& s) {
+  int code = CompleteCalculation(s);
+  if (code == MsgNone && !PaymentsPerYearValid(s.Mode.PaymentsPerYear)) code = MsgInvalidInput;
+  if (code != MsgNone) {
+    ShowError(s, code);
+    return;
+  }
+  s.Mode.EntryStatus = EntryFinal;
+  s.SolverGuess = NormalizeResult(s.XValue / s.Mode.PaymentsPerYear);
+  s.NumberText = FormatNumber(s, s.XValue);
+  StartIrr(s);
+}

@@ -1,0 +1,20 @@
+// The growth, discount and annuity factors that every rate formula shares (time value of
+// money, amortization, NPV, IRR, interest conversion), and the limits a rate must keep.
+#pragma once
+
+// A periodic rate at or below −100 % has no meaning: money would vanish or turn negative.
+constexpr double kRateLimit = -100.0;
+
+// ln(1 + x), accurate for tiny x; 0 for x <= -1.
+double Log1p(double x);
+// a(n, i) = (1 - (1 + i)^-n) / i with i = r / 100 (n when i is 0, 1e300 when i <= -1).
+double AnnuityFactor(double r, double n);
+// (1 + i)^-n with i = r / 100; exactly 1 when i or n is 0, 1e300 when i <= -1.
+double DiscountFactor(double r, double n);
+
+// The periodic rates a search may answer: -100 < r < 2000.
+bool RateInRange(double r);
+
+// P/YR as the calculator stores it: a whole number from 1 to 999. Anything else can only
+// come from a damaged state file, and every formula refuses it.
+bool PaymentsPerYearValid(double p);

@@ -1,0 +1,27 @@
+// The multi-start rate search shared by I/YR and IRR/YR: the root finder from the guess,
+// then from −9, −8, ..., 10 until it ends at a rate the caller accepts.
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+#include "numeric/root_finder.h"
+
+enum class SearchOutcome {
+  Found,        // a root the caller accepts
+  Interrupted,  // the interrupt flag stopped the search at an acceptable point
+  NotFound,     // the searches gave up at an acceptable point without reaching a root
+  Rejected,     // the last point reached is not one the caller accepts
+};
+
+struct RateSearch {
+  double Rate;            // periodic rate in percent: the root, or the last point reached
+  SearchOutcome Outcome;
+  bool GuessKept;         // the first search was cut short: the guess serves the next attempt
+};
+
+// An interruption of the first search ends at once with its point (GuessKept). Otherwise
+// the retries run until a root is accepted; the point they end on decides: not accepted
+// gives Rejected, else the last search's status.
+RateSearch MultiStartSearch(RateFunction f, double guess, const std::function<bool(double)>& accept,
+                            const std::atomic<int>& interrupt);

@@ -1,0 +1,187 @@
+// What a user keys and what the display then shows, run through the same path as kalvex-keys.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keypad/key_session.h"
+
+namespace {
+
+struct Case {
+  const char* Keys;
+  const char* Line;          // the display line exactly as drawn
+  const char* Annunciators;  // nullptr: not checked
+};
+
+void RunTable(const Case* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    SessionReport r = RunKeys(cases[i].Keys);
+    EXPECT_EQ(r.Line, cases[i].Line) << "keys: " << cases[i].Keys;
+    if (cases[i].Annunciators) {
+      EXPECT_EQ(r.Annunciators, cases[i].Annunciators) << "keys: " << cases[i].Keys;
+    }
+  }
+}
+
+template <size_t N>
+void RunTable(const Case (&cases)[N]) {
+  RunTable(cases, N);
+}
+
+TEST(KeySequences, ChainArithmeticAndParentheses) {
+  RunTable({
+      {"2 + 3 * 4 =", "20.00", "[]"},
+      {"2 + SHIFT RM 3 * 4 SHIFT M+ =", "14.00", nullptr},
+      {"2 * SHIFT RM 3 + 4 SHIFT M+ =", "14.00", nullptr},
+      {"SHIFT RM SHIFT RM 1 + 2 SHIFT M+ SHIFT M+ =", "3.00", nullptr},
+      {"10 - 4 SHIFT M+", "6.00", nullptr},
+      {"1 * 2 + 3", "2.00+3", nullptr},
+      {"2 * 3 SHIFT RM", "2.00×3", nullptr},  // "(" only where an operand starts
+      {"2 * SHIFT RM 3 +", "2.00×(3.00+", nullptr},
+      {"0.1 + 0.2 =", "0.30", nullptr},
+      {"2 +/- SHIFT * 3 =", "−8.00", nullptr},
+      {"2 SHIFT * 0.5 =", "1.41", nullptr},
+      {"1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 +", "45.00+", nullptr},
+      {"1 + SHIFT RM 2 + SHIFT RM 3 + SHIFT RM 4 + SHIFT RM 5 +", "...3.00+(4.00+(5.00+", nullptr},
+  });
+}
+
+TEST(KeySequences, ArithmeticErrorsKeepTheExpression) {
+  RunTable({
+      {"1 / 0 =", "error: ÷0", "[]"},
+      {"0 / 0 =", "error: 0÷0", nullptr},
+      {"0 SHIFT * 0 =", "error: 0^0", nullptr},
+      {"0 * SHIFT * 0 =", "0.00", nullptr},  // y^x right after × has no operand
+      {"0 SHIFT * 2 +/- =", "error: 0^neg", nullptr},
+      {"2 +/- SHIFT * 0.5 =", "error: neg^noninteger", nullptr},
+      {"2 + =", "invalid input", nullptr},
+      {"2 + = CLR", "2.00+", nullptr},       // the message ends, 2+ is still pending
+      {"2 + = 3 =", "5.00", nullptr},
+      {"1 / 0 = CLR CLR", "0.00", nullptr},  // a second CLR clears the calculation
+      {"1 / 0 = 4 =", "0.25", nullptr},
+  });
+}
+
+TEST(KeySequences, ConstantAndPercent) {
+  RunTable({
+      {"5 * 3 K = 4 =", "12.00", "[K]"},
+      {"5 * 3 K = 4 = 10 =", "30.00", "[K]"},
+      {"5 * 3 K = 4 = *", "12.00×", "[]"},  // an operator clears the constant
+      {"200 + 10 % =", "220.00", nullptr},
+      {"200 + 10 %", "200.00+20.00", nullptr},
+      {"200 - 10 % =", "180.00", nullptr},
+      {"200 * 10 % =", "20.00", nullptr},
+      {"25 %", "0.25", nullptr},
+      {"200 + 10 % K = 300 =", "330.00", "[K]"},
+      {"K =", "0.00", "[]"},  // nothing pending: no constant is set
+  });
+}
+
+TEST(KeySequences, NumberEntry) {
+  RunTable({
+      {"1 2 3 BS BS", "1", nullptr},
+      {"1 . BS", "1", nullptr},
+      {"1 . BS . 5", "1.5", nullptr},
+      {"1 . 5 BS BS", "1", nullptr},
+      {". 5", ".5", nullptr},
+      {". +", "0.00+", nullptr},
+      {"1 2 SHIFT +/- 5 +/-", "−12E5", "[]"},
+      {"1 2 SHIFT +/- 5 +/- =", "−1,200,000.00", nullptr},
+      {"1 2 SHIFT +/- - 5", "12E−5", nullptr},
+      {"1 2 SHIFT +/- - 5 SHIFT = 5 =", "0.00012", nullptr},
+      {"1 SHIFT +/- BS", "1", "[]"},
+      {"1 SHIFT +/- BS 2", "12", nullptr},
+      {"1 000", "1,000", nullptr},
+      {"00 00", "0,000", nullptr},
+      {"1234.5", "1,234.5", nullptr},
+      {"12345 SHIFT +/- 6", "12,345E6", nullptr},
+      {"1234.5 =", "1,234.50", nullptr},
+      {"5 + +/-", "5.00+", nullptr},  // +/- without a number does nothing
+      {"2 + 3 = +/-", "−5.00", nullptr},
+      {"2 + 3 = BS", "0.00", nullptr},
+      {"2 + 3 * BS", "5.00", nullptr},  // the × applied 2 + 3 first
+      {"2 * 3 + BS", "6.00", nullptr},
+      {"2 * SHIFT RM BS", "2.00×", nullptr},
+      {"3 +/- BS BS", "0.00", nullptr},
+  });
+}
+
+TEST(KeySequences, ConstantAndInputEndWithBackspaceOverAValue) {
+  RunTable({
+      {"5 * 3 K = BS", "0.00", "[]"},
+      {"3 INPUT", "3.00", "[INPUT]"},
+      {"3 INPUT BS", "0.00", "[]"},
+      {"3 INPUT CLR", "0.00", "[]"},
+  });
+}
+
+TEST(KeySequences, DisplayModes) {
+  RunTable({
+      {"SHIFT = 4 2 / 3 =", "0.6667", "[]"},
+      {"SHIFT =", "0.00", "[DISP]"},
+      {"SHIFT = 0", "0.", nullptr},
+      {"SHIFT = 000 1 / 8 =", "0.1", nullptr},
+      {"SHIFT = 9 1 / 3 =", "0.333333333", nullptr},
+      {"1 / 8 =", "0.13", nullptr},
+      {"999.999 =", "1,000.00", nullptr},
+      {"999999999999 =", "999,999,999,999.", nullptr},
+      {"1234567890.12 SHIFT = 4 =", "1,234,567,890.12", nullptr},
+      {"0.0001 =", "0.0001", nullptr},
+      {"0.006 =", "0.01", nullptr},
+      {"0.004 =", "0.004", nullptr},
+      {"4 SHIFT +/- 12 +/- =", "−4.00E12", nullptr},
+      {"1 SHIFT +/- 12 =", "1.00E12", nullptr},
+      {"4 SHIFT +/- - 12 =", "4.00E−12", nullptr},
+      {"1 SHIFT +/- 300 =", "1.00E300", nullptr},
+      {"1.5 SHIFT +/- - 20 +/- =", "−1.50E−20", nullptr},
+      {"SHIFT = 0 2.5 SHIFT +/- - 13 =", "3.E−13", nullptr},
+      {"1234.5 SHIFT . =", "1.234,50", nullptr},
+      {"SHIFT . . 5", ",5", nullptr},
+      {"2 + 1.5 SHIFT = 0", "2.+2.", nullptr},
+      {"2 / 3 = SHIFT = down:=", "666666666667", "[]"},
+      {"10 / 3 = SHIFT = =", "3.33", "[]"},
+      {"2 +/- = SHIFT = down:=", "−200000000000", nullptr},
+      {"1234.5 +/- = SHIFT = down:=", "−123450000000", nullptr},
+      {"SHIFT = down:=", "000000000000", nullptr},
+  });
+}
+
+TEST(KeySequences, PrefixStates) {
+  RunTable({
+      {"SHIFT", "0.00", "[SHIFT]"},
+      {"SHIFT SHIFT", "0.00", "[]"},
+      {"SHIFT RCL", "0.00", "[STO]"},
+      {"SHIFT RCL SHIFT", "0.00", "[SHIFT,STO]"},
+      {"RCL SHIFT", "0.00", "[SHIFT,RCL]"},
+      {"RCL RCL", "0.00", "[]"},
+      {"SHIFT RCL +", "0.00", "[STO +]"},
+      {"SHIFT RCL -", "0.00", "[STO −]"},
+      {"SHIFT RCL *", "0.00", "[STO ×]"},
+      {"SHIFT RCL /", "0.00", "[STO ÷]"},
+      {"STATS", "0.00", "[STATS]"},
+      {"STATS STATS", "0.00", "[]"},
+      {"RCL CFJ", "0.00", "[RCL CF]"},
+      {"SHIFT RCL CFJ", "0.00", "[STO CF]"},
+      {"SHIFT = 5 SHIFT =", "0.00000", "[DISP]"},
+      {"SHIFT = down:= up 7", "7", "[]"},
+  });
+}
+
+TEST(KeySequences, EntryLimitAndExpressionLimit) {
+  std::string keys297;
+  for (int i = 0; i < 99; ++i) keys297 += "000 ";
+  EXPECT_EQ(RunKeys(keys297 + "000").Line, "insufficient memory");
+  EXPECT_EQ(RunKeys(keys297 + "0 00").Line, "insufficient memory");        // 00 at 298
+  EXPECT_EQ(RunKeys(keys297 + "00").Line, "...0,000,000,000,000");        // 299 is fine
+  EXPECT_EQ(RunKeys(keys297 + "1 1 1").Line, "...0,000,000,000,111");     // 300 exactly
+  EXPECT_EQ(RunKeys(keys297 + "1 1 1 1").Line, "insufficient memory");
+  EXPECT_EQ(RunKeys("5 + " + keys297 + "000 CLR").Line, "0.00");  // the calculation went too
+
+  std::string nested = "1 +";
+  for (int i = 0; i < 294; ++i) nested += " SHIFT RM";
+  EXPECT_EQ(RunKeys(nested).Line, "insufficient memory");  // "1.00+" and 293 "(" fit
+  EXPECT_EQ(RunKeys(nested + " SHIFT RM").Line, "(");      // the expression is gone
+  EXPECT_EQ(RunKeys(nested + " CLR 2 =").Line, "2.00");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The constant tables: every key row complete, the exact message, label and annunciator texts.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "keypad/key_table.h"
+#include "calculator/messages.h"
+#include "calculator/text.h"
+
+namespace {
+
+// Every key has a touch action, and a rule of its own (or the digits') for every state; the
+// build already refuses a key and state without a rule.
+TEST(KeyTable, EveryKeyHasATouchActionAndARulePerState) {
+  for (int k = 0; k < kKeyCount; ++k) {
+    for (int32_t p = 0; p < kPrefixStateCount; ++p) {
+      const KeyRule& rule = RuleFor(k, p);
+      EXPECT_TRUE(rule.Key == k || (rule.Key == DigitKeys && IsDigitKey(k))) << k << " in " << p;
+    }
+    EXPECT_NE(KeyTable[k].DownAction, nullptr) << k;
+    EXPECT_LE(KeyTable[k].KeyText.size(), 5u) << k;
+  }
+  const std::pair<int, const char*> texts[] = {
+      {Key0, "0"}, {Key1, "1"},     {Key2, "2"},     {Key3, "3"},        {Key4, "4"},
+      {Key5, "5"}, {Key6, "6"},     {Key7, "7"},     {Key8, "8"},        {Key9, "9"},
+      {Key00, "00"}, {Key000, "000"}, {KeyPoint, "."}, {KeyEquals, "="}, {KeyPlus, "+"},
+      {KeyMinus, "\u2212"}, {KeyMultiply, "\u00D7"}, {KeyDivide, "\u00F7"},
+      {KeyToM, ")"}, {KeyRM, "("},
+  };
+  for (const auto& [key, text] : texts) EXPECT_EQ(ToUtf8(KeyTable[key].KeyText), text) << key;
+}
+
+TEST(KeyTable, AnnunciatorTextsOfThePrefixStates) {
+  const char* expected[kPrefixStateCount][2] = {
+      {"", ""},      {"SHIFT", ""}, {"", "STO"},     {"", "RCL"},          {"", ""},
+      {"", "DISP"},  {"", ""},      {"", ""},        {"SHIFT", "RCL"},     {"", ""},
+      {"SHIFT", ""}, {"", "RCL CF"}, {"", "STO CF"}, {"SHIFT", "STO"},     {"", ""},
+      {"", "STO +"}, {"", "STO \u2212"}, {"", "STO \u00D7"}, {"", "STO \u00F7"}, {"", "STATS"},
+  };
+  for (int p = 0; p < kPrefixStateCount; ++p) {
+    EXPECT_EQ(ToUtf8(AnnunciatorTexts(p).ShiftText), expected[p][0]) << p;
+    EXPECT_EQ(ToUtf8(AnnunciatorTexts(p).PrefixText), expected[p][1]) << p;
+  }
+  EXPECT_TRUE(AnnunciatorTexts(99).ShiftText.empty());
+  EXPECT_TRUE(AnnunciatorTexts(-1).PrefixText.empty());
+}
+
+TEST(Messages, TextsAreExactAndShort) {
+  EXPECT_EQ(ToUtf8(MessageTextOf(MsgZeroDivZero)), "error: 0\u00F70");
+  EXPECT_EQ(ToUtf8(MessageTextOf(MsgDivideByZero)), "error: \u00F70");
+  EXPECT_EQ(ToUtf8(MessageTextOf(MsgInputsDivideByZero)), "inputs caused \u00F70");
+  EXPECT_EQ(ToUtf8(MessageTextOf(MsgCalculating)), "calculating...");
+  EXPECT_EQ(ToUtf8(MessageTextOf(MsgPeriodicRate)), "periodic int. <= -100%");
+  EXPECT_EQ(ToUtf8(MessageTextOf(MsgTooManyFlows)), "#cashflows > 20");
+  std::set<std::u16string_view> distinct;
+  for (int c = 1; c < kMessageCount; ++c) {
+    EXPECT_FALSE(MessageTextOf(c).empty()) << c;
+    EXPECT_LE(MessageTextOf(c).size(), 29u) << c;
+    distinct.insert(MessageTextOf(c));
+  }
+  EXPECT_EQ(distinct.size(), static_cast<size_t>(kMessageCount - 1));
+  EXPECT_TRUE(MessageTextOf(kMessageCount).empty());
+}
+
+TEST(Messages, RegisterLabels) {
+  EXPECT_EQ(ToUtf8(RegisterLabel(LabelSigmaX)), "\u03C3x");
+  EXPECT_EQ(ToUtf8(RegisterLabel(LabelSigmaY)), "\u03C3y");
+  EXPECT_EQ(ToUtf8(RegisterLabel(LabelYears)), "\u00D7p/yr");
+  EXPECT_EQ(ToUtf8(RegisterLabel(LabelIrr)), "irr/yr");
+  EXPECT_EQ(ToUtf8(RegisterLabel(LabelBal)), "bal");
+  for (int i = 0; i < kLabelCount; ++i) {
+    EXPECT_FALSE(RegisterLabel(i).empty()) << i;
+    EXPECT_LE(RegisterLabel(i).size(), 7u) << i;
+  }
+}
+
+}  // namespace

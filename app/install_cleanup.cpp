@@ -33,6 +33,6 @@ void InstallCleanup(int screenType) {
   const std::string root = UserSkinRoot();
   if (root.empty()) return;
   for (int type = 0; type < kScreenTypeCount; ++type) {
-    if (type != screenType) DeleteSkinCopy(root, SkinLibraries[type]);
+    if (type != screenType) DeleteSkinCopy(root, SkinLibraries[type].Name);
   }
 }

@@ -54,10 +54,15 @@ bool UpdateOrientation(ScreenInfo& screen, int clientWidth) {
   return false;
 }
 
-const char* const SkinLibraries[kScreenTypeCount] = {"kalv096", "kalv096sq", "kalv192", "kalv192sq"};
+const SkinLibrary SkinLibraries[kScreenTypeCount] = {
+    {.Name = "kalv096", .ScaleFactor = 1, .Square = false},    // ScreenSmall
+    {.Name = "kalv096sq", .ScaleFactor = 1, .Square = true},   // ScreenSmallSquare
+    {.Name = "kalv192", .ScaleFactor = 2, .Square = false},    // ScreenLarge
+    {.Name = "kalv192sq", .ScaleFactor = 2, .Square = true},   // ScreenLargeSquare
+};
 
 const char* SkinLibraryName(int screenType) {
-  return SkinLibraries[ClampIndex(screenType, kScreenTypeCount)];
+  return SkinLibraries[ClampIndex(screenType, kScreenTypeCount)].Name;
 }
 
 // Both variants show the same faces; the second row exists because old state files may
@@ -187,4 +192,12 @@ bool ParseScreenSize(std::string_view text, int& width, int& height) {
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
+}
+
+bool KeyOnFace(int key, int orientation) {
+  if (orientation != OrientationLandscape) return key >= 0 && key < kLayoutKeyCount;
+  for (const KeyPosition& p : LandscapeKeyMap) {
+    if (p.Row * 6 + p.Column == key) return true;
+  }
+  return false;
 }

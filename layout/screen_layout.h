@@ -38,8 +38,14 @@ bool ParseScreenSize(std::string_view text, int& width, int& height);
 // rectangular screen gets a width that is neither 240 nor 320 base units.
 bool UpdateOrientation(ScreenInfo& screen, int clientWidth);
 
-// Skin library folder names by ScreenType.
-extern const char* const SkinLibraries[kScreenTypeCount];
+// The skin library of each ScreenType: its folder name, the scale its images are drawn at,
+// and whether it holds one square face instead of portrait and landscape.
+struct SkinLibrary {
+  const char* Name;
+  int32_t ScaleFactor;
+  bool Square;
+};
+extern const SkinLibrary SkinLibraries[kScreenTypeCount];
 // The library of a screen type; a damaged value is clamped into the table.
 const char* SkinLibraryName(int screenType);
 
@@ -54,6 +60,10 @@ struct AreaSize {
   int32_t Width;   // base units, or device pixels once scaled
   int32_t Height;
 };
+// Whether a key is drawn on the face of an orientation: the landscape face lacks the keys
+// "000" and "00", which are in no cell of its map (typed on the keyboard they still act).
+bool KeyOnFace(int key, int orientation);
+
 // The window's client area in base units, by Orientation: the face is copied there unscaled.
 extern const AreaSize SkinArea[kOrientationCount];
 

@@ -31,7 +31,7 @@ void CopyKeyed(const Surface& from, Surface& to, int left, int top) {
 
 SurfaceHandle Adopt(SDL_Surface* sdl) {
   if (sdl == nullptr) return nullptr;
-  return SurfaceHandle(new Surface{sdl, true});
+  return SurfaceHandle(new Surface{sdl});
 }
 
 bool ImageLibraryReady() {
@@ -43,18 +43,13 @@ bool ImageLibraryReady() {
 
 void SurfaceRelease::operator()(Surface* surface) const {
   if (surface == nullptr) return;
-  if (surface->Owned) SDL_FreeSurface(surface->Sdl);
+  SDL_FreeSurface(surface->Sdl);
   delete surface;
 }
 
 SurfaceHandle CreateSurface(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   return Adopt(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPictureFormat));
-}
-
-SurfaceHandle BorrowSurface(SDL_Surface* surface) {
-  if (surface == nullptr) return nullptr;
-  return SurfaceHandle(new Surface{surface, false});
 }
 
 int SurfaceWidth(const Surface& surface) { return surface.Sdl->w; }

@@ -19,8 +19,6 @@ using SurfaceHandle = std::unique_ptr<Surface, SurfaceRelease>;
 
 // A new off-screen picture, filled with black; null if memory runs out.
 SurfaceHandle CreateSurface(int width, int height);
-// Draws into a surface someone else owns (a window's); releasing the handle leaves it alone.
-SurfaceHandle BorrowSurface(SDL_Surface* surface);
 int SurfaceWidth(const Surface& surface);
 int SurfaceHeight(const Surface& surface);
 

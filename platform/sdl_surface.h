@@ -7,8 +7,7 @@
 #include <cstring>
 
 struct Surface {
-  SDL_Surface* Sdl;  // XRGB8888 when we made it; a window's own format when borrowed
-  bool Owned;        // false for a borrowed window surface
+  SDL_Surface* Sdl;  // XRGB8888 unless loaded from a file in another format
 };
 
 // 0x00BBGGRR as a pixel value of the surface's format.

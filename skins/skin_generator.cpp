@@ -16,19 +16,6 @@ namespace {
 
 // ---- What is drawn ----
 
-struct Library {
-  const char* Name;
-  int Scale;    // device pixels per base unit
-  bool Square;  // one square face instead of portrait and landscape
-};
-
-const Library Libraries[] = {
-    {.Name = "kalv096", .Scale = 1, .Square = false},
-    {.Name = "kalv096sq", .Scale = 1, .Square = true},
-    {.Name = "kalv192", .Scale = 2, .Square = false},
-    {.Name = "kalv192sq", .Scale = 2, .Square = true},
-};
-
 enum class CapStyle { Function, Digit, Operator, Shift };
 
 struct KeyFace {
@@ -366,10 +353,6 @@ void DrawShiftedLabel(cairo_t* cr, int key, int orientation, int scale) {
   DrawAbove(cr, face.ShiftedLabel, style, cell.Left + cell.Width / 2, bottom, cell.Width + 2 * s, kAccent);
 }
 
-bool KeyExists(int key, int orientation) {
-  return orientation != OrientationLandscape || (key != 31 && key != 37);
-}
-
 void DrawFace(cairo_t* cr, int orientation, int scale) {
   const AreaSize area = SkinArea[orientation];
   DrawCase(cr, area.Width * scale, area.Height * scale, scale);
@@ -377,7 +360,7 @@ void DrawFace(cairo_t* cr, int orientation, int scale) {
   DrawDisplayWindow(cr, g.DisplayRect, scale);
   DrawBrand(cr, orientation, scale);
   for (int key = 0; key < kLayoutKeyCount; ++key) {
-    if (!KeyExists(key, orientation)) continue;
+    if (!KeyOnFace(key, orientation)) continue;
     DrawShiftedLabel(cr, key, orientation, scale);
     DrawCap(cr, key, orientation, scale, false);
   }
@@ -453,19 +436,19 @@ bool WritePressed(const std::filesystem::path& folder, int imageId, int key, int
   return ok;
 }
 
-bool WriteLibrary(const std::filesystem::path& root, const Library& library) {
+bool WriteLibrary(const std::filesystem::path& root, const SkinLibrary& library) {
   const std::filesystem::path folder = root / library.Name;
   std::filesystem::create_directories(folder);
   bool ok = true;
   const int keypad = library.Square ? OrientationSquare : OrientationPortrait;
-  ok &= WriteFace(folder, SkinImageIds[0][keypad], keypad, library.Scale);
-  if (!library.Square) ok &= WriteFace(folder, SkinImageIds[0][OrientationLandscape], OrientationLandscape, library.Scale);
+  ok &= WriteFace(folder, SkinImageIds[0][keypad], keypad, library.ScaleFactor);
+  if (!library.Square) ok &= WriteFace(folder, SkinImageIds[0][OrientationLandscape], OrientationLandscape, library.ScaleFactor);
   for (int key = 0; key < kLayoutKeyCount; ++key) {
-    ok &= WritePressed(folder, KeyLayout[key].ImageId[keypad], key, keypad, library.Scale);
+    ok &= WritePressed(folder, KeyLayout[key].ImageId[keypad], key, keypad, library.ScaleFactor);
     // Every library carries the landscape set too, so a user's mix of libraries never
     // lacks an image; the two keys landscape lacks keep their portrait image id there.
-    if (KeyExists(key, OrientationLandscape)) {
-      ok &= WritePressed(folder, KeyLayout[key].ImageId[OrientationLandscape], key, OrientationLandscape, library.Scale);
+    if (KeyOnFace(key, OrientationLandscape)) {
+      ok &= WritePressed(folder, KeyLayout[key].ImageId[OrientationLandscape], key, OrientationLandscape, library.ScaleFactor);
     }
   }
   return ok;
@@ -528,7 +511,7 @@ int main(int argc, char** argv) {
   // calculator's own display uses it.
   FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>("/usr/share/wine/fonts"));
   bool ok = true;
-  for (const Library& library : Libraries) ok &= WriteLibrary(argv[1], library);
+  for (const SkinLibrary& library : SkinLibraries) ok &= WriteLibrary(argv[1], library);
   const std::filesystem::path icons = std::filesystem::path(argv[1]) / "icons";
   std::filesystem::create_directories(icons);
   for (int size : {48, 256}) ok &= WriteIcon(icons, size);

@@ -138,9 +138,7 @@ void TouchHit(CalculatorView& view, const KeyHit& hit) {
   view.Touched = hit;
   if (!hit.Hit || view.State == nullptr) return;
   // The landscape keypad has no 000 and 00 keys; typed from the keyboard they act unseen.
-  const int key = hit.Row * kKeyColumns + hit.Column;
-  const bool drawn = !(hit.Orientation == OrientationLandscape && (key == Key000 || key == Key00));
-  if (drawn) DrawKeyPressed(view, hit);
+  if (KeyOnFace(hit.Row * kKeyColumns + hit.Column, hit.Orientation)) DrawKeyPressed(view, hit);
   TouchKey(*view.State, hit.Row, hit.Column);
   DrawDisplay(view);
 }
@@ -151,8 +149,7 @@ void HandleTouch(CalculatorView& view, int x, int y) { TouchHit(view, HitTest(vi
 
 void HandleLift(CalculatorView& view) {
   if (!view.Touched.Hit || view.State == nullptr) return;
-  const int key = view.Touched.Row * kKeyColumns + view.Touched.Column;
-  if (!(view.Touched.Orientation == OrientationLandscape && (key == Key000 || key == Key00))) {
+  if (KeyOnFace(view.Touched.Row * kKeyColumns + view.Touched.Column, view.Touched.Orientation)) {
     DrawKeyReleased(view, view.Touched);
   }
   LiftKey(*view.State);

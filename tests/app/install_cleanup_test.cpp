@@ -39,13 +39,13 @@ TEST_F(InstallCleanupFolders, TheMarkerTakesTheUnusedSkinsOnce) {
     ASSERT_TRUE(CreateKey(kInstallMarkerKey));
     InstallCleanup(c.ScreenType);
     EXPECT_FALSE(KeyExists(kInstallMarkerKey));
-    for (const char* library : SkinLibraries) {
-      EXPECT_EQ(fs::exists(Skins() / library), std::string(library) == c.Kept) << c.Kept << " " << library;
+    for (const SkinLibrary& library : SkinLibraries) {
+      EXPECT_EQ(fs::exists(Skins() / library.Name), std::string(library.Name) == c.Kept) << c.Kept << " " << library.Name;
     }
     // The next start finds no marker and deletes nothing.
     MakeSkinCopies();
     InstallCleanup(c.ScreenType);
-    for (const char* library : SkinLibraries) EXPECT_TRUE(fs::exists(Skins() / library)) << library;
+    for (const SkinLibrary& library : SkinLibraries) EXPECT_TRUE(fs::exists(Skins() / library.Name)) << library.Name;
     fs::remove_all(Skins());
   }
 }

@@ -209,9 +209,10 @@ TEST_F(StateFileTest, FailedSaveLeavesThePreviousFileWhole) {
   std::vector<uint8_t> before = Bytes();
   static int writes;
   writes = 0;
-  CurrentFileOps().Write = [](int fd, const void* data, size_t size) -> ssize_t {
-    if (++writes >= 1) return -1;
-    return RealFileOps().Write(fd, data, size);
+  // Every write fails, so every save attempt ends at its first write.
+  CurrentFileOps().Write = [](int, const void*, size_t) -> ssize_t {
+    ++writes;
+    return -1;
   };
   CalcState s;
   ASSERT_TRUE(LoadState(s, path_));

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "layout/screen_layout.h"
 #include "platform/zoom.h"
 #include "ui/keyboard.h"
-#include "layout/screen_layout.h"
 
 StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "app/skin_library.h"
-#include "platform/key_store.h"
 #include "layout/screen_layout.h"
+#include "platform/key_store.h"
 
 namespace fs = std::filesystem;
 

@@ -1,24 +1,10 @@
-// The 680-byte state file: the four stored records encoded field by field, little-endian,
-// loaded with damaged values made safe, and saved atomically.
+// The 680-byte state file on disk: loaded with damaged values made safe, and saved atomically.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
+#include "app/state_codec.h"
 #include "calculator/calc_state.h"
-
-constexpr size_t kStateFileSize = 680;
-using StateBytes = std::array<uint8_t, kStateFileSize>;
-
-// The four records as the file lays them out (ModeBlock, RegisterBlock, BusinessBlock,
-// FinanceBlock at offsets 0, 72, 208 and 240).
-StateBytes EncodeState(const CalcState& s);
-// Sets every stored field from the file image.
-void DecodeState(CalcState& s, const StateBytes& bytes);
-// Replaces values no operation could have stored (a DisplayDigits of 200, a FlowIndex of
-// 5000, a NaN P/YR ...) by the field's default, so every table lookup stays in range.
-void MakeStoredStateSafe(CalcState& s);
 
 // True only when the first 680 bytes were read. A short file still lands its bytes in the
 // records, as a raw read would, so the fields no reset covers keep what it held.

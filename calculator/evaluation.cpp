@@ -7,8 +7,8 @@
 #include "calculator/number_entry.h"
 #include "calculator/number_format.h"
 #include "calculator/result.h"
-#include "numeric/rounded_sum.h"
 #include "calculator/text.h"
+#include "numeric/rounded_sum.h"
 
 namespace {
 
@@ -261,3 +261,12 @@ void RebuildExpressionText(CalcState& s) {
     if (i < ops) AppendOperatorText(s, s.OperatorStack[i++]);
   }
 }
+
+void InputKey(CalcState& s) {
+  if (!CompleteOrShowError(s)) return;
+  s.InputValue = s.XValue;
+  s.InputPending = 1;
+  RefreshDisplayLine(s);
+}
+
+bool CalculationPending(const CalcState& s) { return !s.OperatorStack.empty() || !s.ValueStack.empty(); }

@@ -31,3 +31,8 @@ double CurrentOperand(const CalcState& s);
 bool IsArithmeticOperator(char16_t c);
 // Characters of a formatted operand in the expression text: digits, ",", ".", "E", "−".
 bool IsNumberCharacter(char16_t c);
+
+// True while an algebraic operation is pending.
+bool CalculationPending(const CalcState& s);
+// The INPUT key: completes the calculation and keeps the value for a two-value operation.
+void InputKey(CalcState& s);

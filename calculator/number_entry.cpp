@@ -254,3 +254,36 @@ double ParseNumberText(const CalcState& s) {
   if (s.NegativeEntry) v *= -1;
   return NormalizeResult(v);
 }
+
+int FinishEntry(CalcState& s) {
+  if (s.Mode.EntryStatus != EntryKeying || s.NumberText.empty()) return 0;
+  s.Mode.EntryStatus = EntryFinal;
+  s.XValue = ParseNumberText(s);
+  s.NumberText = FormatNumber(s, s.XValue);
+  return 1;
+}
+
+void ClearEntry(CalcState& s) {
+  s.XValue = 0;
+  s.NumberText.clear();
+  s.NegativeEntry = 0;
+  s.ExponentEntry = 0;
+  s.FractionDigits = -1;
+  s.EntryDigits = 0;
+}
+
+void ZeroEntry(CalcState& s) {
+  s.NumberText = FormatNumber(s, 0.0);
+  s.XValue = 0;
+  s.NegativeEntry = 0;
+  s.ExponentEntry = 0;
+}
+
+void ResetEntryState(CalcState& s) {
+  s.Mode.PrefixState = PrefixNone;
+  s.ExpressionText.clear();
+  s.NegativeEntry = 0;
+  s.ExponentEntry = 0;
+  s.FractionDigits = -1;
+  s.EntryDigits = 0;
+}

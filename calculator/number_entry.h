@@ -20,3 +20,11 @@ void ClearAll(CalcState& s);
 // The one-second reminder of P/YR and BEGIN/END that ends CLEAR ALL.
 void ShowPaymentMode(CalcState& s);
 double ParseNumberText(const CalcState& s);
+
+// The keyed number made the current value (1), or nothing when none is being keyed (0).
+int FinishEntry(CalcState& s);
+// The number being keyed emptied (ClearEntry), or set to a formatted 0 (ZeroEntry).
+void ClearEntry(CalcState& s);
+void ZeroEntry(CalcState& s);
+// A fresh start of keying: no prefix, no expression text, no sign, point or exponent.
+void ResetEntryState(CalcState& s);

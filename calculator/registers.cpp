@@ -1,6 +1,8 @@
 // Storage registers R0..R9, the memory register M and the STATS recall of the sums.
 #include "calculator/registers.h"
 
+#include "calculator/evaluation.h"
+#include "calculator/number_entry.h"
 #include "calculator/number_format.h"
 #include "calculator/result.h"
 #include "numeric/rounded_sum.h"

@@ -1,5 +1,5 @@
-// How every operation reports its outcome: rounding of results, messages, labelled values,
-// and the small entry helpers that turn a keyed number into the current value.
+// How every operation reports its outcome: messages, labelled values, the display restored
+// after a message, and the plain result made current.
 #include "calculator/result.h"
 
 #include "calculator/evaluation.h"
@@ -22,10 +22,6 @@ void ShowMessage(CalcState& s, int code, int status) {
 void ShowError(CalcState& s, int code) { ShowMessage(s, code, EntryError); }
 
 void ShowNotice(CalcState& s, int code) { ShowMessage(s, code, EntryNotice); }
-
-bool CalculationPending(const CalcState& s) {
-  return !s.OperatorStack.empty() || !s.ValueStack.empty();
-}
 
 int ShowLabeledValue(CalcState& s, int label, double v) {
   v = KeepInRange(v);
@@ -69,46 +65,6 @@ void RestoreDisplay(CalcState& s) {
     s.NumberText = FormatNumber(s, s.XValue);
     s.Mode.EntryStatus = EntryFinal;
   }
-  RefreshDisplayLine(s);
-}
-
-int FinishEntry(CalcState& s) {
-  if (s.Mode.EntryStatus != EntryKeying || s.NumberText.empty()) return 0;
-  s.Mode.EntryStatus = EntryFinal;
-  s.XValue = ParseNumberText(s);
-  s.NumberText = FormatNumber(s, s.XValue);
-  return 1;
-}
-
-void ClearEntry(CalcState& s) {
-  s.XValue = 0;
-  s.NumberText.clear();
-  s.NegativeEntry = 0;
-  s.ExponentEntry = 0;
-  s.FractionDigits = -1;
-  s.EntryDigits = 0;
-}
-
-void ZeroEntry(CalcState& s) {
-  s.NumberText = FormatNumber(s, 0.0);
-  s.XValue = 0;
-  s.NegativeEntry = 0;
-  s.ExponentEntry = 0;
-}
-
-void ResetEntryState(CalcState& s) {
-  s.Mode.PrefixState = PrefixNone;
-  s.ExpressionText.clear();
-  s.NegativeEntry = 0;
-  s.ExponentEntry = 0;
-  s.FractionDigits = -1;
-  s.EntryDigits = 0;
-}
-
-void InputKey(CalcState& s) {
-  if (!CompleteOrShowError(s)) return;
-  s.InputValue = s.XValue;
-  s.InputPending = 1;
   RefreshDisplayLine(s);
 }
 

@@ -1,5 +1,5 @@
-// How every operation reports its outcome: rounding of results, messages, labelled values,
-// and the small entry helpers that turn a keyed number into the current value.
+// How every operation reports its outcome: messages, labelled values, the display restored
+// after a message, and the plain result made current.
 #pragma once
 
 #include <string>
@@ -25,13 +25,5 @@ void ShowComputedValue(CalcState& s, double& reg, int label, double v);
 std::u16string FitLabeledValue(const CalcState& s, const std::u16string& full, char16_t initial,
                                const std::u16string& value);
 void RestoreDisplay(CalcState& s);
-int FinishEntry(CalcState& s);
-void ClearEntry(CalcState& s);
-void ZeroEntry(CalcState& s);
-void ResetEntryState(CalcState& s);
-// The INPUT key: completes the calculation and keeps the value for a two-value operation.
-void InputKey(CalcState& s);
 // Shared tail of every operation producing a value: final, formatted, shown on the line.
 void SetResult(CalcState& s, double v);
-// True while an algebraic operation is pending.
-bool CalculationPending(const CalcState& s);

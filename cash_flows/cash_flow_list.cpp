@@ -6,6 +6,7 @@
 
 #include "calculator/evaluation.h"
 #include "calculator/messages.h"
+#include "calculator/number_entry.h"
 #include "calculator/number_format.h"
 #include "calculator/result.h"
 #include "calculator/text.h"

@@ -9,11 +9,12 @@
 #include "calculator/evaluation.h"
 #include "calculator/functions.h"
 #include "calculator/messages.h"
+#include "calculator/number_entry.h"
 #include "calculator/number_format.h"
 #include "calculator/result.h"
+#include "calculator/solver_thread.h"
 #include "calculator/text.h"
 #include "numeric/rate_factors.h"
-#include "calculator/solver_thread.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "calculator/evaluation.h"
 #include "calculator/messages.h"
 #include "calculator/result.h"
-#include "numeric/rounded_sum.h"
 #include "numeric/rate_factors.h"
+#include "numeric/rounded_sum.h"
 
 RateConversion NominalFromEffective(double e, double p) {
   if (!PaymentsPerYearValid(p)) return {.Rate = 0.0, .Code = MsgInvalidInput};

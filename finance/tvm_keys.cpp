@@ -1,9 +1,10 @@
 // The TVM keys: store, recall and compute of N, I/YR, PV, PMT and FV, ×P/YR, P/YR and
 // BEG/END. Whether a key stores or computes is decided by the key table from PrefixState.
+#include "finance/tvm_keys.h"
+
 #include <iterator>
 
 #include "calculator/evaluation.h"
-#include "finance/tvm_keys.h"
 #include "calculator/messages.h"
 #include "calculator/resets.h"
 #include "calculator/result.h"

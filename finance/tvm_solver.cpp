@@ -5,12 +5,14 @@
 #include <cmath>
 #include <memory>
 
+#include "calculator/evaluation.h"
 #include "calculator/messages.h"
+#include "calculator/number_entry.h"
 #include "calculator/number_format.h"
 #include "calculator/result.h"
-#include "numeric/rounded_sum.h"
-#include "numeric/rate_factors.h"
 #include "calculator/solver_thread.h"
+#include "numeric/rate_factors.h"
+#include "numeric/rounded_sum.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state_file.h"
+#include "app/state_codec.h"
 #include "calculator/resets.h"
 #include "keypad/key_session.h"
 

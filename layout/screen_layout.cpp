@@ -1,9 +1,8 @@
 // The layout tables of the four screen families and the arithmetic that picks a row.
 #include "layout/screen_layout.h"
 
-#include <charconv>
-
 #include <algorithm>
+#include <charconv>
 
 namespace {
 

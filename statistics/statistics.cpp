@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "calculator/evaluation.h"
-#include "calculator/number_entry.h"
-#include "calculator/resets.h"
 #include "calculator/messages.h"
+#include "calculator/number_entry.h"
 #include "calculator/number_format.h"
+#include "calculator/resets.h"
 #include "calculator/result.h"
 #include "numeric/rounded_sum.h"
 

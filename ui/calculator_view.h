@@ -16,14 +16,13 @@
 
 #include <memory>
 #include <string>
-
 #include <vector>
 
 #include "calculator/calc_state.h"
 #include "keypad/annunciators.h"
+#include "layout/hit_test.h"
 #include "platform/drawing.h"
 #include "ui/display_render.h"
-#include "layout/hit_test.h"
 #include "ui/keyboard.h"
 
 // Everything the display area shows; when it is unchanged, drawing it again would put the

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "calculator/calc_state.h"
+#include "layout/screen_layout.h"
 #include "platform/drawing.h"
 #include "platform/fonts.h"
-#include "layout/screen_layout.h"
 
 // Everything drawing needs that depends on the screen and the orientation. Replaced by
 // RebuildLayout; read by the drawing functions on the UI thread only.

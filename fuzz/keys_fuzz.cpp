@@ -12,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 400) return 0;  // long inputs add time, not reach
   KeySession session;
+  session.State().Solver.RunsInline = true;  // no keypad to keep live: no thread per search
   for (size_t i = 0; i < size; ++i) {
     KeyToken token;
     int key = data[i] % 42;

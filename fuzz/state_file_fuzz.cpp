@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "10 RCL SHIFT + RCL SHIFT = SHIFT CLR tick 2 SHIFT . 1234.5",
   };
   KeySession session;
+  session.State().Solver.RunsInline = true;  // no keypad to keep live: no thread per search
   CalcState& s = session.State();
   // As a load does: the bytes a file delivered laid over the records, then made safe.
   StateBytes bytes = EncodeState(s);

@@ -6,6 +6,11 @@
 void InterruptibleWorker::Start(std::function<void()> job) {
   Wait();
   InterruptRequested.store(0);
+  if (RunsInline) {
+    if (BeforeEachJob) BeforeEachJob();
+    job();
+    return;
+  }
   thread_ = std::thread([before = BeforeEachJob, job = std::move(job)] {
     if (before) before();
     job();

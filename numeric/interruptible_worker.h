@@ -27,6 +27,10 @@ class InterruptibleWorker {
   // Runs on the worker thread just before each job; empty in the program. Tests use it to
   // place a touch exactly at a job's start instead of racing the thread.
   std::function<void()> BeforeEachJob;
+  // Runs each job to its end inside Start, on the calling thread, as if no key came while
+  // it ran. For headless runs that have no keypad to keep live (the fuzzers), where a
+  // thread per search would cost more than the search.
+  bool RunsInline = false;
 
  private:
   std::thread thread_;

@@ -1,21 +1,16 @@
-// Start-up, the event handlers and shut-down of the desktop calculator.
+// Start-up, the event loop and shut-down of the desktop calculator.
 #include "app/application.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <optional>
+#include <vector>
 
 #include "app/install_cleanup.h"
 #include "app/skin_library.h"
-#include "app/state_file.h"
-#include "calculator/number_entry.h"
+#include "app/window_events.h"
 #include "calculator/resets.h"
-#include "calculator/solver_thread.h"
-#include "keypad/key_dispatch.h"
+#include "calculator/result.h"
 #include "platform/file_system.h"
-#include "platform/zoom.h"
 
 // Handlers run on the UI thread, the only one that touches the calculator; the worker
 // computes from copies and asks for a Redraw event, whose handler posts its result.
@@ -24,86 +19,34 @@ namespace {
 
 Application& AppOf(void* context) { return *static_cast<Application*>(context); }
 
-void Present(Application& app) {
-  if (app.View) PresentToWindow(*app.View->Target);
-}
-
-// After a key: a layout change or a brightness step asks for the whole window.
-void ShowChanges(Application& app) {
-  if (app.View->Resources.Invalidated) PaintWindow(*app.View);
-  Present(app);
-}
-
-// A running search is stopped and has posted before the layout or the file is touched.
-void StopWorker(Application& app) { InterruptSolver(app.State); }
+// The run whose state an emergency saves: the display went away under it.
+Application* RunningApplication = nullptr;
 
 void HostStartTimer(void*) { StartWindowTimer(kSecondTimerId, kSecondTimerPeriod); }
 void HostStopTimer(void*) { StopWindowTimer(kSecondTimerId); }
 void HostClose(void* context) { CloseApplication(AppOf(context)); }
 void HostRedraw(void*) { PostWindowEvent(WindowEventKind::Redraw); }
 
+// CLEAR ALL and the calculator reset save at once, as they always have.
 bool HostSave(void* context) {
   Application& app = AppOf(context);
-  return !app.StatePath.empty() && SaveState(app.State, app.StatePath);
+  SaveNow(app.Keeper, app.State);
+  UpdateTitle(app);
+  return app.Keeper.Owner && app.Keeper.Problem.empty();
 }
 
-std::optional<NamedKey> CalculatorKeyOf(WindowKey key) {
-  switch (key) {
-    case WindowKey::Enter: return NamedKey::Enter;
-    case WindowKey::Backspace: return NamedKey::Backspace;
-    case WindowKey::Escape: return NamedKey::Escape;
-    case WindowKey::Delete: return NamedKey::Delete;
-    case WindowKey::Tab: return NamedKey::Tab;
-    case WindowKey::Space: return NamedKey::Space;
-    case WindowKey::Insert: return NamedKey::Insert;
-    case WindowKey::F9: return NamedKey::F9;
-    case WindowKey::None: break;
-  }
-  return std::nullopt;
-}
-
-std::string FileUrl(const std::string& path) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
-  return url;
+void SaveBeforeTheDisplayGoes() {
+  if (RunningApplication != nullptr) SaveInEmergency(RunningApplication->Keeper, RunningApplication->State);
 }
 
 }  // namespace
 
-const WindowEventRoute WindowEvents[] = {
-    {.Kind = WindowEventKind::Paint, .Handler = OnPaint},
-    {.Kind = WindowEventKind::StylusUp, .Handler = OnStylusUp},
-    {.Kind = WindowEventKind::StylusDown, .Handler = OnStylusDown},
-    {.Kind = WindowEventKind::Timer, .Handler = OnTimer},
-    {.Kind = WindowEventKind::Help, .Handler = OnHelp},
-    {.Kind = WindowEventKind::CloseRequest, .Handler = OnDestroy},
-    {.Kind = WindowEventKind::Size, .Handler = OnSize},
-    {.Kind = WindowEventKind::Rotate, .Handler = OnRotate},
-    {.Kind = WindowEventKind::CloseButton, .Handler = OnCloseButton},
-    {.Kind = WindowEventKind::Redraw, .Handler = OnRedraw},
-    {.Kind = WindowEventKind::Raise, .Handler = OnRaise},
-    {.Kind = WindowEventKind::KeyTyped, .Handler = OnKeyTyped},
-    {.Kind = WindowEventKind::Copy, .Handler = OnCopy},
-    {.Kind = WindowEventKind::Paste, .Handler = OnPaste},
-    {.Kind = WindowEventKind::ZoomIn, .Handler = OnZoom},
-    {.Kind = WindowEventKind::ZoomOut, .Handler = OnZoom},
-    {.Kind = WindowEventKind::ZoomReset, .Handler = OnZoom},
-};
-
 int InitInstance(Application& app, const AppOptions& options) {
   app.Options = options;
   std::string error;
-  const InstanceClaim claim = ClaimSingleInstance(
-      InstanceFolder(StateDirectory()), [] { PostWindowEvent(WindowEventKind::Raise); }, app.Instance, error);
+  const std::string stateFolder = StateDirectory();
+  const InstanceClaim claim = ClaimSingleInstance(stateFolder, InstanceFolder(stateFolder),
+                                                  [] { PostWindowEvent(WindowEventKind::Raise); }, app.Instance, error);
   if (claim == InstanceClaim::Another) return -1;
   if (!error.empty()) std::fprintf(stderr, "kalvex: %s\n", error.c_str());
 
@@ -134,10 +77,8 @@ int InitInstance(Application& app, const AppOptions& options) {
   }
 
   ResetTransientState(app.State);
-  app.StatePath = DefaultStatePath();
-  if (app.StatePath.empty()) std::fprintf(stderr, "kalvex: no state folder: nothing will be remembered\n");
-  RestoreStateAtStart(app.State, app.StatePath);
-  InstallCleanup(screen.ScreenType);
+  StartKeeping(app.Keeper, app.State, claim == InstanceClaim::First);
+  if (app.Keeper.Owner) InstallCleanup(screen.ScreenType);
   return 0;
 }
 
@@ -158,6 +99,9 @@ bool CreateMainWindow(Application& app) {
   SetWindowZoom(app.Options.Zoom);
   if (!OpenMainWindow(kWindowTitle, area.Width * s, area.Height * s)) return false;
   app.Running = true;
+  app.Title = kWindowTitle;
+  RunningApplication = &app;
+  OnDisplayLost(SaveBeforeTheDisplayGoes);
   // The icon comes with the skins, or installed among the desktop's icons; a window
   // without one still works.
   std::vector<std::string> icons;
@@ -170,23 +114,32 @@ bool CreateMainWindow(Application& app) {
   }
   // The window's first size event builds the layout, as on the handheld.
   OnSize(app, WindowEvent{.Kind = WindowEventKind::Size, .Width = area.Width * s});
+  if (app.Keeper.StartNotice != 0) {
+    ShowNotice(app.State, app.Keeper.StartNotice);
+    DrawDisplay(*app.View);
+    PresentToWindow(*app.View->Target);
+  }
+  UpdateTitle(app);
   return true;
 }
 
 int RunEventLoop(Application& app) {
   while (app.Running) {
     const WindowEvent event = WaitWindowEvent(-1);
-    for (const WindowEventRoute& route : WindowEvents) {
-      if (route.Kind == event.Kind) {
-        route.Handler(app, event);
+    for (size_t i = 0; i < WindowEventCount; ++i) {
+      if (WindowEvents[i].Kind == event.Kind) {
+        WindowEvents[i].Handler(app, event);
         break;
       }
     }
+    // Whatever changed the stored records is saved a second after the last change.
+    if (app.Running && NoteChanges(app.Keeper, app.State)) StartWindowTimer(kSaveTimerId, kSaveDelayMs);
   }
   return app.ExitCode;
 }
 
 void ShutDown(Application& app) {
+  RunningApplication = nullptr;
   if (app.View) DisconnectHost(*app.View, app.State);
   if (app.WindowSystemStarted) StopWindowSystem();
   app.WindowSystemStarted = false;
@@ -199,148 +152,11 @@ unsigned long long SteadyMicroseconds() {
           .count());
 }
 
-void OnPaint(Application& app, const WindowEvent&) {
-  PaintWindow(*app.View);
-  Present(app);
-  if (app.Options.ReportStartup) {
-    // The first frame is on the screen: report, then close the usual way.
-    app.Options.ReportStartup = false;
-    std::printf("startup: %.1f ms to the first painted frame\n", (SteadyMicroseconds() - app.StartedAt) / 1000.0);
-    std::fflush(stdout);
-    CloseApplication(app);
-  }
-}
-
-void OnStylusDown(Application& app, const WindowEvent& event) {
-  app.StylusDown = true;
-  HandleTouch(*app.View, event.X, event.Y);
-  ShowChanges(app);
-}
-
-void OnStylusUp(Application& app, const WindowEvent&) {
-  // A button pressed elsewhere and released over the calculator is no lift: unlike the
-  // stylus, a mouse can come up without having gone down here.
-  if (!app.StylusDown) return;
-  app.StylusDown = false;
-  HandleLift(*app.View);
-  ShowChanges(app);
-}
-
-void OnTimer(Application& app, const WindowEvent& event) {
-  if (event.TimerId != kSecondTimerId) return;
-  SecondTimerExpired(app.State);
-  if (app.View->Resources.Invalidated) {
-    PaintWindow(*app.View);
-  } else {
-    DrawDisplay(*app.View);
-  }
-  Present(app);
-}
-
-void OnHelp(Application&, const WindowEvent&) {
-  const std::string url = HelpPageUrl();
-  if (url.empty() || !OpenUrl(url)) std::fprintf(stderr, "kalvex: the help page could not be opened\n");
-}
-
-void OnDestroy(Application& app, const WindowEvent&) {
-  StopWorker(app);
-  if (!app.StatePath.empty()) SaveStateAtClose(app.State, app.StatePath);
-  app.State.OperatorStack.clear();
-  app.State.ValueStack.clear();
-  CloseMainWindow();
-  app.Running = false;
-  app.ExitCode = 0;
-}
-
-void OnSize(Application& app, const WindowEvent& event) {
-  // A window manager may repeat the size it gave; only a new width turns the calculator.
-  if (event.Width == app.ClientWidth) return;
-  StopWorker(app);
-  if (!SetClientWidth(*app.View, event.Width)) {
-    CloseApplication(app);
-    return;
-  }
-  app.ClientWidth = event.Width;
-  ClearCalculation(app.State);
-  PaintWindow(*app.View);
-  Present(app);
-}
-
-void OnRotate(Application& app, const WindowEvent&) {
-  const ScreenInfo& screen = app.View->Resources.Screen;
-  if (screen.Orientation == OrientationSquare) return;
-  const int turned = screen.Orientation == OrientationPortrait ? OrientationLandscape : OrientationPortrait;
-  ResizeMainWindow(SkinArea[turned].Width * screen.ScaleFactor, SkinArea[turned].Height * screen.ScaleFactor);
-}
-
-void OnCloseButton(Application& app, const WindowEvent&) { CloseApplication(app); }
-
-void OnRedraw(Application& app, const WindowEvent&) {
-  // The worker's job has ended: its values are posted here, on this thread.
-  CollectSolverResult(app.State);
-  if (app.View->Resources.Invalidated) {
-    PaintWindow(*app.View);
-  } else {
-    DrawDisplay(*app.View);
-  }
-  Present(app);
-}
-
-void OnRaise(Application&, const WindowEvent&) { RaiseMainWindow(); }
-
-// A typed key is a tap of its keypad key. While the mouse holds a key down the keyboard
-// waits: the coming lift belongs to the key the mouse touched.
-void OnKeyTyped(Application& app, const WindowEvent& event) {
-  if (app.StylusDown) return;
-  std::optional<KeyChord> chord;
-  if (std::optional<NamedKey> named = CalculatorKeyOf(event.Key)) {
-    chord = ChordForNamedKey(*named);
-  } else {
-    chord = ChordForCharacter(event.Character);
-  }
-  if (!chord) return;
-  KeyboardDown(*app.View, *chord);
-  HandleLift(*app.View);
-  ShowChanges(app);
-}
-
-void OnZoom(Application&, const WindowEvent& event) {
-  // The picture keeps its size; only the window grows, so the layout and the calculation
-  // stay as they are.
-  if (event.Kind == WindowEventKind::ZoomReset) {
-    SetWindowZoom(kMinimumZoom);
-  } else {
-    SetWindowZoom(StepZoom(WindowZoom(), event.Kind == WindowEventKind::ZoomIn ? 1 : -1));
-  }
-}
-
-void OnCopy(Application& app, const WindowEvent&) {
-  WriteClipboard(ClipboardText(app.State));
-}
-
-void OnPaste(Application& app, const WindowEvent&) {
-  if (app.StylusDown) return;
-  PasteNumber(*app.View, ReadClipboard());
-  ShowChanges(app);
-}
-
-void CloseApplication(Application&) {
-  StopWindowTimer(kSecondTimerId);
-  CloseWindowSoon();
-}
-
-std::string HelpPageUrl() {
-  std::vector<std::string> candidates;
-  if (std::string program = ProgramFolder(); !program.empty()) {
-    candidates.push_back(program + "help/kalvex-se.html");
-    candidates.push_back(program + "../share/kalvex-se/help/kalvex-se.html");  // make install
-  }
-  candidates.push_back(KALVEX_HELP_PAGE);
-  for (const std::string& page : candidates) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(page, ec)) {
-      return FileUrl(std::filesystem::absolute(page, ec).lexically_normal().string()) + "#" + kHelpAnchor;
-    }
-  }
-  return {};
+void UpdateTitle(Application& app) {
+  const std::string status = SaveStatusText(app.Keeper);
+  std::string title = kWindowTitle;
+  if (!status.empty()) title += " \u2014 " + status;
+  if (title == app.Title) return;
+  app.Title = title;
+  SetWindowTitle(title);
 }

@@ -1,45 +1,39 @@
-// The calculator as a desktop application: start-up in order, the window's event handlers
-// and the table that routes events to them, and the close that saves the state.
+// The calculator as a desktop application: the record of a run, start-up in order, the
+// event loop, and shut-down.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/state_keeper.h"
 #include "calculator/calc_state.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "ui/calculator_view.h"
 
 inline constexpr const char* kWindowTitle = "Kalvex SE";
-inline constexpr int kSecondTimerId = 100;      // the one-second timer (reminder, held mantissa)
+inline constexpr int kSecondTimerId = 100;  // the one-second timer (reminder, held mantissa)
 inline constexpr int kSecondTimerPeriod = 1000;
-inline constexpr const char* kHelpAnchor = "Main_Contents";
+inline constexpr int kSaveTimerId = 101;    // the save one second after the last change
 
 struct Application {
   CalcState State;                           // the calculator
   std::unique_ptr<CalculatorView> View;      // its picture; null until the skin library is found
   AppOptions Options;                        // the device screen chosen on the command line
-  InstanceHandle Instance;                   // the single-instance lock while we run
+  InstanceHandle Instance;                   // the state folder's lock while we run
+  StateKeeper Keeper;                        // the state file and its saving
   int ClientWidth = 0;                       // the width the layout was built for
   bool StylusDown = false;                   // a touch in the window awaits its lift
-  std::string StatePath;                     // the state file; empty until the state was loaded
   bool WindowSystemStarted = false;
   bool Running = false;                      // the event loop goes on
   int ExitCode = 0;                          // what the event loop ends with
   unsigned long long StartedAt = 0;          // steady-clock microseconds when main began
+  std::string Title;                         // the window's title as last set
 };
 
 // Microseconds on a steady clock; main notes it first thing for --report-startup.
 unsigned long long SteadyMicroseconds();
-
-using WindowEventHandler = void (*)(Application& app, const WindowEvent& event);
-struct WindowEventRoute {
-  WindowEventKind Kind;
-  WindowEventHandler Handler;
-};
-// Searched in order; events of other kinds are dropped.
-extern const WindowEventRoute WindowEvents[];
 
 // Single instance, window system, screen type, skin library, then the transient reset,
 // the state and the install clean-up. 0 to go on; −1 when another calculator runs (it was
@@ -54,27 +48,5 @@ int RunEventLoop(Application& app);
 // Releases the window system and the instance lock.
 void ShutDown(Application& app);
 
-// The handlers of WindowEvents.
-void OnPaint(Application& app, const WindowEvent& event);
-void OnStylusDown(Application& app, const WindowEvent& event);
-void OnStylusUp(Application& app, const WindowEvent& event);
-void OnTimer(Application& app, const WindowEvent& event);
-void OnHelp(Application& app, const WindowEvent& event);
-void OnDestroy(Application& app, const WindowEvent& event);
-void OnSize(Application& app, const WindowEvent& event);
-void OnRotate(Application& app, const WindowEvent& event);
-void OnCloseButton(Application& app, const WindowEvent& event);
-void OnRedraw(Application& app, const WindowEvent& event);
-void OnRaise(Application& app, const WindowEvent& event);
-void OnKeyTyped(Application& app, const WindowEvent& event);
-void OnCopy(Application& app, const WindowEvent& event);
-// Ctrl+plus, Ctrl+minus, Ctrl+0: the whole picture larger or smaller by half steps.
-void OnZoom(Application& app, const WindowEvent& event);
-void OnPaste(Application& app, const WindowEvent& event);
-
-// The OFF key, the calculator reset with X ≠ 10, an unsupported width and the close
-// button: stops the message timer and has the window destroyed on the next turn.
-void CloseApplication(Application& app);
-// The help page's location as a file URL with the main contents' anchor; empty if the
-// page is not found.
-std::string HelpPageUrl();
+// The title the window shows now: the name, and why the state is not saved if it is not.
+void UpdateTitle(Application& app);

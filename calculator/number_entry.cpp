@@ -13,16 +13,34 @@
 
 namespace {
 
-// A single digit fits while the text is below the limit; "00" and "000" must stay below it.
-bool EntryTooLong(const CalcState& s, size_t k) {
-  size_t length = s.NumberText.size();
-  return k == 1 ? length >= kNumberTextLimit : length + k >= kNumberTextLimit;
+// Drops the zeros in front of the mantissa and of the exponent digits that carry no value,
+// keeping one digit of each, and the digit counters in step with the text.
+void DropLeadingZeros(CalcState& s) {
+  std::u16string& t = s.NumberText;
+  const size_t end = t.find_first_of(u".E");
+  const size_t integerEnd = end == std::u16string::npos ? t.size() : end;
+  size_t zeros = 0;
+  while (zeros + 1 < integerEnd && t[zeros] == u'0') ++zeros;
+  t.erase(0, zeros);
+  (s.ExponentEntry ? s.SavedEntryDigits : s.EntryDigits) -= static_cast<int32_t>(zeros);
+  if (!s.ExponentEntry) return;
+  size_t digits = t.find(u'E') + 1;
+  if (digits < t.size() && (t[digits] == u'+' || t[digits] == kMinus)) ++digits;
+  size_t first = digits;
+  while (first + 1 < t.size() && t[first] == u'0') ++first;
+  t.erase(digits, first - digits);
+  s.EntryDigits -= static_cast<int32_t>(first - digits);
 }
 
-void RefuseEntry(CalcState& s) {
-  s.Mode.EntryStatus = EntryKeying;  // the clearing must not stop at ending a shown message
-  ClearCalculation(s);
-  ShowError(s, MsgInsufficientMemory);
+// Room for n more characters of the number being keyed. At the limit the text is so long
+// that its value is already the largest value or zero, or its further digits lie beyond the
+// twelve that count, once zeros that carry no value are dropped: a key that finds no room
+// then changes nothing, and the value read stays right.
+bool MakeRoom(CalcState& s, size_t n) {
+  if (s.Mode.EntryStatus != EntryKeying) return true;  // the key starts a new number
+  if (s.NumberText.size() + n <= kNumberTextLimit) return true;
+  DropLeadingZeros(s);
+  return s.NumberText.size() + n <= kNumberTextLimit;
 }
 
 void BackspaceExpression(CalcState& s) {
@@ -53,10 +71,7 @@ void BackspaceExpression(CalcState& s) {
 }  // namespace
 
 void AppendDigits(CalcState& s, const std::u16string& text) {
-  if (EntryTooLong(s, text.size())) {
-    RefuseEntry(s);
-    return;
-  }
+  if (!MakeRoom(s, text.size())) return;
   for (size_t i = 0; i < text.size(); ++i) {
     if (s.Mode.EntryStatus != EntryKeying && !s.NumberText.empty()) ClearEntry(s);
     s.EntryDigits += 1;
@@ -69,10 +84,7 @@ void AppendDigits(CalcState& s, const std::u16string& text) {
 }
 
 void AppendExponentDigits(CalcState& s, const std::u16string& text) {
-  if (EntryTooLong(s, text.size())) {
-    RefuseEntry(s);
-    return;
-  }
+  if (!MakeRoom(s, text.size())) return;
   s.EntryDigits += static_cast<int32_t>(text.size());
   s.NumberText += text;
   RefreshDisplayLine(s);
@@ -83,10 +95,7 @@ void KeyRadixPoint(CalcState& s) {
   if (s.Mode.EntryStatus != EntryKeying && !s.NumberText.empty()) ClearEntry(s);
   s.Mode.EntryStatus = EntryKeying;
   if (s.FractionDigits >= 0) return;
-  if (EntryTooLong(s, 1)) {
-    RefuseEntry(s);
-    return;
-  }
+  if (!MakeRoom(s, 1)) return;
   s.FractionDigits = 0;
   s.NumberText.push_back(u'.');
   RefreshDisplayLine(s);
@@ -105,10 +114,7 @@ void ChangeSign(CalcState& s) {
 
 void StartExponent(CalcState& s) {
   if (s.Mode.EntryStatus != EntryKeying || s.ExponentEntry || s.NumberText.empty()) return;
-  if (EntryTooLong(s, 1)) {
-    RefuseEntry(s);
-    return;
-  }
+  if (!MakeRoom(s, 1)) return;
   s.SavedEntryDigits = s.EntryDigits;
   s.Mode.PrefixState = PrefixExponent;
   s.ExponentEntry = 1;
@@ -120,10 +126,7 @@ void StartExponent(CalcState& s) {
 void ExponentSign(CalcState& s, const std::u16string& text) {
   if (s.NumberText.empty()) return;
   if (s.NumberText.back() == u'E') {
-    if (EntryTooLong(s, 1)) {
-      RefuseEntry(s);
-      return;
-    }
+    if (!MakeRoom(s, 1)) return;
     s.EntryDigits += 1;
     s.NumberText += text;
     RefreshDisplayLine(s);

@@ -5,7 +5,10 @@
 
 #include "calculator/calc_state.h"
 
-constexpr size_t kNumberTextLimit = 300;
+// The longest number text kept while keying. Beyond it a number's value no longer changes:
+// 400 integer digits are past the largest value, 400 fraction digits past the twelve that
+// count or past the smallest value, and so are 400 exponent digits.
+constexpr size_t kNumberTextLimit = 400;
 
 void AppendDigits(CalcState& s, const std::u16string& text);
 void AppendExponentDigits(CalcState& s, const std::u16string& text);

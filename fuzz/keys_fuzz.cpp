@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "calculator/number_entry.h"
 #include "keypad/key_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!session.Run(token)) break;
     const CalcState& s = session.State();
     if (!std::isfinite(s.XValue) && s.Mode.EntryStatus != 0) std::abort();
-    if (s.ExpressionText.size() >= 300 || s.NumberText.size() > 300) std::abort();
+    if (s.ExpressionText.size() >= 300 || s.NumberText.size() > kNumberTextLimit) std::abort();
   }
   session.Finish();
   return 0;

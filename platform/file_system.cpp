@@ -1,17 +1,25 @@
-// Files for the state file: bounded reads, atomic replacement, and the per-user folders.
+// Files for the state file: strict opening, bounded reads, atomic replacement, setting a
+// foreign file aside, the folder lock, and the per-user folders.
 #include "platform/file_system.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
 int RealOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int RealSync(int fd) { return ::fsync(fd); }
+int RealLock(int fd, int operation) { return ::flock(fd, operation); }
 
 const FileOps kRealOps = {
     .Open = RealOpen,
@@ -21,7 +29,12 @@ const FileOps kRealOps = {
     .Close = ::close,
     .Rename = ::rename,
     .Unlink = ::unlink,
+    .Lock = RealLock,
 };
+
+void Say(std::string* why, const std::string& what) {
+  if (why) *why = what + ": " + std::strerror(errno);
+}
 
 FileOps gOps = kRealOps;
 
@@ -66,23 +79,44 @@ bool MakeDirectories(const std::string& path) {
   return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool ReadFileBytes(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
+PathKind KindOf(const std::string& path, uint64_t* size) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    // A dangling link or a path through something that is no folder is still something.
+    struct stat link;
+    return ::lstat(path.c_str(), &link) == 0 ? PathKind::Other : PathKind::Missing;
+  }
+  if (size) *size = static_cast<uint64_t>(st.st_size);
+  return S_ISREG(st.st_mode) ? PathKind::Regular : PathKind::Other;
+}
+
+ReadResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string* why) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  // Non-blocking, so a FIFO or a device at the path cannot hold start-up; fstat then says
+  // what was opened before a byte is read.
+  int fd = gOps.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) {
+    const int error = errno;
+    Say(why, "cannot open it");
+    // A dangling link is not nothing: it says where the user meant the file to be.
+    if (KindOf(path) == PathKind::Other) return ReadResult::NotAFile;
+    return error == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (why) *why = "it is not a regular file";
     ::close(fd);
-    return false;
+    return ReadResult::NotAFile;
   }
   out.resize(limit);
   size_t got = 0;
-  bool ok = true;
+  ReadResult result = ReadResult::Read;
   while (got < limit) {
     ssize_t n = ::read(fd, out.data() + got, limit - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      ok = false;
+      Say(why, "cannot read it");
+      result = ReadResult::Unreadable;
       break;
     }
     if (n == 0) break;
@@ -90,30 +124,98 @@ bool ReadFileBytes(const std::string& path, size_t limit, std::vector<uint8_t>& 
   }
   ::close(fd);
   out.resize(got);
-  return ok;
+  return result;
 }
 
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size) {
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* why) {
   const FileOps& ops = gOps;
   std::string temporary = path + ".XXXXXX";
   int fd = ops.MakeTemporary(temporary.data());
-  if (fd < 0) return false;
+  if (fd < 0) {
+    Say(why, "cannot create a file in its folder");
+    return false;
+  }
   size_t done = 0;
   bool ok = true;
   while (done < size) {
     ssize_t n = ops.Write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      Say(why, "cannot write");
       ok = false;
       break;
     }
     done += static_cast<size_t>(n);
   }
-  if (ok && ops.Sync(fd) != 0) ok = false;
-  if (ops.Close(fd) != 0) ok = false;
-  if (ok && ops.Rename(temporary.c_str(), path.c_str()) != 0) ok = false;
+  if (ok && ops.Sync(fd) != 0) {
+    Say(why, "cannot flush it to the disk");
+    ok = false;
+  }
+  if (ops.Close(fd) != 0 && ok) {
+    Say(why, "cannot close it");
+    ok = false;
+  }
+  if (ok && ops.Rename(temporary.c_str(), path.c_str()) != 0) {
+    Say(why, "cannot put it in place");
+    ok = false;
+  }
   if (!ok) ops.Unlink(temporary.c_str());
   return ok;
+}
+
+std::string SetAside(const std::string& path, std::string* why) {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path + ".kept-" + stamp;
+  for (int n = 0; n < 100; ++n) {
+    const std::string target = n == 0 ? base : base + "-" + std::to_string(n);
+    if (KindOf(target) != PathKind::Missing) continue;
+    if (gOps.Rename(path.c_str(), target.c_str()) == 0) return target;
+    Say(why, "cannot move it aside");
+    return {};
+  }
+  if (why) *why = "too many files kept aside already";
+  return {};
+}
+
+void RemoveStaleTemporaries(const std::string& folder, const std::string& baseName) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = baseName + ".";
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = folder + "/" + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()) {
+      gOps.Unlink(path.c_str());
+    }
+  }
+  ::closedir(dir);
+}
+
+int LockFolder(const std::string& folder, bool* held, std::string* why) {
+  if (held) *held = false;
+  int fd = gOps.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    Say(why, "cannot open the folder " + folder);
+    return -1;
+  }
+  if (gOps.Lock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK && held) *held = true;
+    Say(why, "cannot lock the folder " + folder);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void UnlockFolder(int fd) {
+  if (fd >= 0) ::close(fd);  // closing the last descriptor lets the lock go
 }
 
 std::string StateDirectory() { return AppDirectory("XDG_STATE_HOME", ".local/state"); }

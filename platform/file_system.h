@@ -1,5 +1,6 @@
-// Files for the state file: bounded reads, atomic replacement, and the per-user state
-// folder. The primitive calls go through a table so tests can make them fail on purpose.
+// Files for the state file: strict opening, bounded reads, atomic replacement, setting a
+// foreign file aside, the folder lock, and the per-user folders. The primitive calls go
+// through a table so tests can make them fail on purpose.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +9,8 @@
 #include <sys/types.h>
 #include <vector>
 
-// The primitive operations used by WriteFileAtomically, POSIX-shaped. A test may replace
-// any of them (for example a Write that fails the third time) and restore them after.
+// The primitive operations of the file layer, POSIX-shaped. A test may replace any of them
+// (for example a Write that fails the third time) and restore them after.
 struct FileOps {
   int (*Open)(const char* path, int flags, mode_t mode);
   int (*MakeTemporary)(char* pathTemplate);  // mkstemp-like: fills in XXXXXX, opens 0600
@@ -18,17 +19,49 @@ struct FileOps {
   int (*Close)(int fd);
   int (*Rename)(const char* from, const char* to);
   int (*Unlink)(const char* path);
+  int (*Lock)(int fd, int operation);        // flock-like
 };
 FileOps& CurrentFileOps();
 const FileOps& RealFileOps();
 
-// Reads at most limit bytes from the start of path. False when it cannot be opened or read;
-// a file shorter than limit gives its bytes and true.
-bool ReadFileBytes(const std::string& path, size_t limit, std::vector<uint8_t>& out);
+// What a path holds.
+enum class PathKind {
+  Missing,  // nothing there
+  Regular,  // a regular file (a symbolic link to one counts as one)
+  Other,    // a folder, FIFO, device, socket or a link to one of those
+};
+PathKind KindOf(const std::string& path, uint64_t* size = nullptr);
+
+enum class ReadResult {
+  Read,         // the bytes up to the limit, or all there were
+  Missing,      // no such file
+  NotAFile,     // a folder, FIFO, device or socket: never opened for reading
+  Unreadable,   // it exists but could not be opened or read (permissions, I/O)
+};
+// Reads at most limit bytes from the start of a regular file, without ever waiting on a
+// FIFO or device; `why` says what went wrong in a few words.
+ReadResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string* why = nullptr);
 
 // Replaces path with data so that a reader sees either the old file whole or the new one
-// whole: a temporary file in the same folder is written, synced and renamed over it.
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size);
+// whole: a temporary file in the same folder is written, synced and renamed over it. False
+// with a reason when any step failed; the old file is then untouched and no temporary stays.
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* why = nullptr);
+
+// Moves what is at path aside to path + ".kept-YYYYMMDD-HHMMSS" (with a number added when
+// that exists), so that a file we cannot use is never overwritten. The new path, or empty
+// with a reason.
+std::string SetAside(const std::string& path, std::string* why = nullptr);
+
+// Removes temporaries a save killed midway left in folder: regular files named
+// baseName + "." + six characters, as WriteFileAtomically names them. Call it only while
+// holding the folder's lock, so no save of another process is running.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& baseName);
+
+// An exclusive lock on the folder itself (flock on the folder), never waiting: the fd to
+// keep while the lock is wanted, -1 when another process holds it (*held = true) or the
+// folder cannot be locked at all.
+int LockFolder(const std::string& folder, bool* held = nullptr, std::string* why = nullptr);
+void UnlockFolder(int fd);
 
 // The folder for the application's state: $XDG_STATE_HOME/kalvex-se (an empty or relative
 // value is ignored), else ~/.local/state/kalvex-se; created with mode 0700. Empty on failure.

@@ -1,19 +1,21 @@
-// The single-instance guard on POSIX: flock on a private lock file, and a listener thread
-// that accepts knocks on a Unix-domain socket beside it.
+// The single-instance guard on POSIX: flock on the state folder itself, and a listener
+// thread that answers knocks on a Unix-domain socket.
 #include "platform/single_instance.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include "platform/file_system.h"
 
 struct InstanceListener {
   int LockFd = -1;
@@ -26,13 +28,14 @@ struct InstanceListener {
 
 namespace {
 
-constexpr const char* kLockName = "kalvex-se.lock";
 constexpr const char* kSocketName = "kalvex-se.socket";
+constexpr int kKnockPatienceMs = 1000;  // a calculator that does not answer by then is stopped
 
-bool PrivateFolderOfMine(const char* path) {
+// A folder for the socket: ours, and nobody else may create or replace files in it.
+bool FolderOfMine(const char* path) {
   struct stat st {};
   if (path == nullptr || path[0] != '/' || lstat(path, &st) != 0) return false;
-  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 022) == 0;
 }
 
 bool SocketAddress(const std::string& path, sockaddr_un& address) {
@@ -43,18 +46,49 @@ bool SocketAddress(const std::string& path, sockaddr_un& address) {
   return true;
 }
 
-// A later start knocks once and goes; the byte it sends is not needed.
-void Knock(const std::string& path) {
+int RemainingMs(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+enum class Knocked { Answered, Silent, NobodyThere };
+
+// A later start knocks and waits at most a second for the answer.
+Knocked Knock(const std::string& path) {
   sockaddr_un address;
-  if (!SocketAddress(path, address)) return;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-    // The listener may close first; that must not cost this process a SIGPIPE.
-    const char knock = 'R';
-    [[maybe_unused]] ssize_t ignored = send(fd, &knock, 1, MSG_NOSIGNAL);
+  if (path.empty() || !SocketAddress(path, address)) return Knocked::NobodyThere;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return Knocked::NobodyThere;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kKnockPatienceMs);
+  Knocked result = Knocked::Silent;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (errno == ECONNREFUSED || errno == ENOENT || errno == ENOTSOCK) {
+      result = Knocked::NobodyThere;
+    } else if (errno == EINPROGRESS || errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      if (poll(&p, 1, RemainingMs(deadline)) <= 0 || (p.revents & POLLOUT) == 0) {
+        close(fd);
+        return Knocked::Silent;  // its queue is full: it is there, but not taking knocks
+      }
+    } else {
+      result = Knocked::NobodyThere;
+    }
+    if (result == Knocked::NobodyThere) {
+      close(fd);
+      return result;
+    }
+  }
+  // The listener may close first; that must not cost this process a SIGPIPE.
+  const char knock = 'R';
+  if (send(fd, &knock, 1, MSG_NOSIGNAL) == 1) {
+    pollfd p{fd, POLLIN, 0};
+    char answer = 0;
+    if (poll(&p, 1, RemainingMs(deadline)) > 0 && recv(fd, &answer, 1, 0) == 1 && answer == 'A') {
+      result = Knocked::Answered;
+    }
   }
   close(fd);
+  return result;
 }
 
 void Listen(InstanceListener* l) {
@@ -68,8 +102,10 @@ void Listen(InstanceListener* l) {
     if (fds[0].revents & POLLIN) {
       const int peer = accept4(l->SocketFd, nullptr, nullptr, SOCK_CLOEXEC);
       if (peer >= 0) {
-        close(peer);
         l->OnRaise();
+        const char answer = 'A';
+        [[maybe_unused]] ssize_t ignored = send(peer, &answer, 1, MSG_NOSIGNAL);
+        close(peer);
       }
     }
   }
@@ -91,7 +127,7 @@ bool StartListening(InstanceListener& l, std::string& error) {
   const mode_t before = umask(077);
   const int bound = bind(l.SocketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   umask(before);
-  if (bound != 0 || listen(l.SocketFd, 4) != 0 || pipe2(l.StopPipe, O_CLOEXEC) != 0) {
+  if (bound != 0 || listen(l.SocketFd, 16) != 0 || pipe2(l.StopPipe, O_CLOEXEC) != 0) {
     error = "cannot listen on " + l.SocketPath + ": " + std::strerror(errno);
     return false;
   }
@@ -115,41 +151,37 @@ void InstanceListenerRelease::operator()(InstanceListener* l) const {
   for (int fd : l->StopPipe) {
     if (fd >= 0) close(fd);
   }
-  if (l->LockFd >= 0) close(l->LockFd);  // releases the lock
+  UnlockFolder(l->LockFd);
   delete l;
 }
 
 std::string InstanceFolder(const std::string& fallback) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (PrivateFolderOfMine(runtime)) return runtime;
-  return PrivateFolderOfMine(fallback.c_str()) ? fallback : std::string();
+  if (FolderOfMine(runtime)) return runtime;
+  return FolderOfMine(fallback.c_str()) ? fallback : std::string();
 }
 
-InstanceClaim ClaimSingleInstance(const std::string& folder, std::function<void()> onRaise, InstanceHandle& handle,
-                                  std::string& error) {
-  if (folder.empty()) {
-    error = "no private folder for the single-instance lock";
-    return InstanceClaim::Failed;
-  }
+InstanceClaim ClaimSingleInstance(const std::string& stateFolder, const std::string& socketFolder,
+                                  std::function<void()> onRaise, InstanceHandle& handle, std::string& error) {
   InstanceHandle l(new InstanceListener);
-  l->SocketPath = folder + "/" + kSocketName;
+  l->SocketPath = socketFolder.empty() ? std::string() : socketFolder + "/" + kSocketName;
   l->OnRaise = std::move(onRaise);
-  const std::string lockPath = folder + "/" + kLockName;
-  l->LockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (l->LockFd < 0) {
-    error = "cannot open " + lockPath + ": " + std::strerror(errno);
-    return InstanceClaim::Failed;
-  }
-  if (flock(l->LockFd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK) {
-      error = "cannot lock " + lockPath + ": " + std::strerror(errno);
-      return InstanceClaim::Failed;
+  if (!stateFolder.empty()) {
+    bool held = false;
+    l->LockFd = LockFolder(stateFolder, &held, &error);
+    if (l->LockFd < 0 && held) {
+      error.clear();
+      return Knock(l->SocketPath) == Knocked::NobodyThere ? InstanceClaim::InUse : InstanceClaim::Another;
     }
-    Knock(l->SocketPath);
-    return InstanceClaim::Another;
+    // A folder that cannot be locked at all (a file system without locks) leaves this
+    // process unguarded, as it would be without the folder; `error` says so.
   }
-  // Without the socket the lock alone still keeps a second calculator away.
-  StartListening(*l, error);
+  if (l->SocketPath.empty()) {
+    if (error.empty()) error = "no folder for the instance socket: a second start cannot bring this one forward";
+  } else {
+    // Without the socket the lock alone still keeps a second calculator from saving.
+    StartListening(*l, error);
+  }
   handle = std::move(l);
   return InstanceClaim::First;
 }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -197,6 +199,14 @@ bool StartWindowSystem(std::string& error) {
     error = "no display to open the calculator window on (is DISPLAY or WAYLAND_DISPLAY set?)";
     return false;
   }
+  // SDL turns SIGINT and SIGTERM into a quit event, so the state is saved on the way out;
+  // the terminal closing (SIGHUP) must end the calculator the same way, and writing to a
+  // terminal that has gone must not kill it.
+  struct sigaction hangUp {};
+  hangUp.sa_handler = [](int) { raise(SIGTERM); };  // raise is safe in a handler
+  sigemptyset(&hangUp.sa_mask);
+  sigaction(SIGHUP, &hangUp, nullptr);
+  signal(SIGPIPE, SIG_IGN);
   const Uint32 type = SDL_RegisterEvents(1);
   if (type == static_cast<Uint32>(-1)) {
     error = "the window system has no room for the calculator's events";
@@ -281,6 +291,10 @@ void PresentToWindow(const Surface& picture) {
     }
   }
   SDL_UpdateWindowSurface(MainWindow);
+}
+
+void SetWindowTitle(const std::string& title) {
+  if (MainWindow != nullptr) SDL_SetWindowTitle(MainWindow, title.c_str());
 }
 
 void RaiseMainWindow() {

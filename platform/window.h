@@ -15,7 +15,7 @@ enum class WindowEventKind {
   Help,          // F1: the user asks for the help page
   Rotate,        // Ctrl+R: switch portrait and landscape
   Size,          // the client area changed: Width is the new width
-  CloseButton,   // the window manager's close button, or SIGINT / SIGTERM
+  CloseButton,   // the window manager's close button, or SIGINT, SIGTERM or SIGHUP
   CloseRequest,  // CloseWindowSoon was called: the window is to be destroyed
   Redraw,        // the worker thread posted a result: draw the display
   Raise,         // another start asked this instance to come to the front
@@ -62,6 +62,12 @@ void SetWindowZoom(double zoom);
 double WindowZoom();
 // Called after drawing: shows `picture` in the window, top-left aligned, at the zoom.
 void PresentToWindow(const Surface& picture);
+// Called when the title should say more (a save that failed): the window's new title.
+void SetWindowTitle(const std::string& title);
+// Called once the window is open: when the display goes away under the window (logout, a
+// dropped remote link), lastWords runs on the thread that noticed, then the process ends
+// with status 1. It must only save.
+void OnDisplayLost(void (*lastWords)());
 // Called when another start asks for it: brings the window to the front.
 void RaiseMainWindow();
 // Called by the destroy handler: the window disappears.

@@ -2,12 +2,15 @@
 // file and the screenshot.
 #include "tools/key_driver.h"
 
+#include <filesystem>
+
 #include "app/skin_library.h"
 #include "app/state_file.h"
 #include "calculator/number_entry.h"
 #include "calculator/resets.h"
 #include "calculator/text.h"
 #include "layout/screen_layout.h"
+#include "platform/file_system.h"
 #include "ui/calculator_view.h"
 
 DriverAction ParseCommandLine(const std::vector<std::string>& args, DriverOptions& options,
@@ -84,6 +87,7 @@ KeyDriver::KeyDriver(const DriverOptions& options) : options_(options) {}
 KeyDriver::~KeyDriver() {
   session_.Finish();
   if (view_) DisconnectHost(*view_, session_.State());
+  UnlockFolder(folderLock_);
 }
 
 bool KeyDriver::Start(std::string& error) {
@@ -96,15 +100,34 @@ bool KeyDriver::Start(std::string& error) {
   if (skinRoot.empty()) skinRoot = BuiltSkinRoot();
   view_ = CreateCalculatorView(options_.ScreenWidth, options_.ScreenHeight, skinRoot, error);
   if (!view_) return false;
+  std::string why;
+  if (!options_.Screenshot.empty() && KindOf(options_.Screenshot) == PathKind::Other) {
+    error = "refusing to write the screenshot to " + QuotedForMessage(options_.Screenshot) + ": it is not a regular file";
+    return false;
+  }
   CalcState& s = session_.State();
   if (!options_.StateFile.empty()) {
+    if (!UsableAsStateFile(options_.StateFile, why)) {
+      error = "refusing the state file " + QuotedForMessage(options_.StateFile) + ": " + why;
+      return false;
+    }
+    // The folder's lock, as the calculator takes it: one owner for a state file at a time.
+    const std::filesystem::path parent = std::filesystem::path(options_.StateFile).parent_path();
+    bool held = false;
+    folderLock_ = LockFolder(parent.empty() ? "." : parent.string(), &held, &why);
+    if (folderLock_ < 0 && held) {
+      error = "the state file " + QuotedForMessage(options_.StateFile) + " is in use by a running calculator";
+      return false;
+    }
     session_.SetSaver([](void* c) {
       auto* driver = static_cast<KeyDriver*>(c);
       return SaveState(driver->session_.State(), driver->options_.StateFile);
     }, this);
     // Start as the application does: the state first, then the window's first layout.
     ResetTransientState(s);
-    RestoreStateAtStart(s, options_.StateFile);
+    bool saved = false;
+    RestoreStateAtStart(s, options_.StateFile, &saved, &why);
+    if (!saved) startError_ = "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + why;
   }
   ConnectHost(*view_, s);
   RebuildLayout(*view_);
@@ -121,8 +144,13 @@ bool KeyDriver::Run(const KeyToken& token) { return session_.Run(token); }
 
 bool KeyDriver::Finish(std::string& error) {
   session_.Finish();
-  if (!options_.StateFile.empty() && !SaveStateAtClose(session_.State(), options_.StateFile)) {
-    error = "cannot write the state file " + QuotedForMessage(options_.StateFile);
+  std::string why;
+  if (!options_.StateFile.empty() && !SaveStateAtClose(session_.State(), options_.StateFile, &why)) {
+    error = "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + why;
+    return false;
+  }
+  if (!startError_.empty()) {
+    error = startError_;
     return false;
   }
   if (!options_.Screenshot.empty() && !SavePicture(*view_, options_.Screenshot)) {

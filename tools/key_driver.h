@@ -46,7 +46,8 @@ class KeyDriver {
   // Runs one token; false once the calculator has been closed (the rest is ignored).
   bool Run(const KeyToken& token);
   // Ends like closing the window: saves the state file when one is in use and writes the
-  // screenshot when one was asked for. False, with a reason, when either failed.
+  // screenshot when one was asked for. False, with a reason, when either failed (or the
+  // state file could not be written at the start).
   bool Finish(std::string& error);
   SessionReport Report() const { return session_.Report(); }
   CalcState& State() { return session_.State(); }
@@ -56,6 +57,8 @@ class KeyDriver {
   DriverOptions options_;
   KeySession session_;
   std::unique_ptr<CalculatorView> view_;
+  int folderLock_ = -1;     // the state file's folder, locked while it is in use
+  std::string startError_;  // the first save failed: Finish reports it
 };
 
 // Runs a whole key sequence through the driver (the real picture, the state file when one

@@ -103,6 +103,9 @@ std::string ClipboardText(const CalcState& s) {
 }
 
 std::optional<std::vector<KeyChord>> KeysForPastedNumber(std::string_view text) {
+  // Refused unread: no number worth keying is that long, and keying a megabyte would
+  // hold the window for seconds.
+  if (text.size() > kPasteLimit) return std::nullopt;
   // Surrounding blanks and a final line break come with many copies; nothing else may.
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' ||

@@ -33,6 +33,8 @@ extern const size_t KeyboardTableSize;
 // The current value as other programs read a number: full precision, "." as radix, no
 // grouping, "-" for minus, E notation where a plain form would be long.
 std::string ClipboardText(const CalcState& s);
+// The longest clipboard text a paste reads; a longer one is refused at once.
+constexpr size_t kPasteLimit = 4096;
 // The keys that type a pasted number (digits, one point, sign, exponent), or nothing when
-// the text is not a plain number.
+// the text is not a plain number or longer than kPasteLimit.
 std::optional<std::vector<KeyChord>> KeysForPastedNumber(std::string_view text);

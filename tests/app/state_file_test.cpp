@@ -129,24 +129,35 @@ TEST_F(StateFileTest, ShortFileKeepsWhatNoResetCovers) {
   b.resize(679);
   Write(b);
   CalcState s;
-  EXPECT_FALSE(LoadState(s, path_));
-  ResetStoredState(s);
+  EXPECT_EQ(LoadStateFile(s, path_, false).What, StateLoad::Outcome::LeftInPlace);
   EXPECT_EQ(s.Finance.EffPct, 12.5);
   EXPECT_EQ(s.Finance.AmortStep, 2);
   EXPECT_EQ(s.Finance.FlowAmounts[20], 77);
   EXPECT_EQ(s.Registers.StorageRegisters[0], 0);
   EXPECT_EQ(s.Mode.DisplayDigits, 2);
-  Keys("");
-  EXPECT_EQ(Bytes().size(), 680u);  // the start-up save makes it whole again
+  EXPECT_EQ(Bytes().size(), 679u);  // read, never touched
+  // The calculator's start-up keeps the short file aside, then writes a whole one.
+  CalcState started;
+  const StateLoad load = RestoreStateAtStart(started, path_);
+  EXPECT_EQ(load.What, StateLoad::Outcome::KeptAside);
+  EXPECT_EQ(fs::file_size(load.KeptAs), 679u);
+  EXPECT_EQ(Bytes().size(), 680u);
 }
 
-TEST_F(StateFileTest, LongerFileUsesItsFirst680Bytes) {
+// A longer file is no state file: it is kept aside whole and the calculator starts from
+// its defaults, so nothing of it is read as registers or overwritten.
+TEST_F(StateFileTest, LongerFileIsKeptAsideWhole) {
   Keys("3 SHIFT RCL 9");
   std::vector<uint8_t> b = Bytes();
   b.resize(1000, 0xAB);
   Write(b);
-  EXPECT_EQ(Keys("RCL 9").Line, "3.00");
+  CalcState s;
+  const StateLoad load = RestoreStateAtStart(s, path_);
+  EXPECT_EQ(s.Registers.StorageRegisters[9], 0.0);
+  EXPECT_EQ(load.What, StateLoad::Outcome::KeptAside);
+  EXPECT_EQ(fs::file_size(load.KeptAs), 1000u);
   EXPECT_EQ(Bytes().size(), 680u);
+  EXPECT_EQ(Keys("RCL 9").Line, "0.00");
 }
 
 TEST_F(StateFileTest, ClearAllKeepsSettingsWhileTheResetRestoresThem) {
@@ -187,7 +198,7 @@ TEST_F(StateFileTest, DamagedValuesAreMadeSafe) {
   PutInt(b, 240 + 432, 5000);       // FlowIndex
   Write(b);
   CalcState s;
-  ASSERT_TRUE(LoadState(s, path_));
+  ASSERT_EQ(LoadStateFile(s, path_, false).What, StateLoad::Outcome::Loaded);
   EXPECT_EQ(s.Mode.PrefixState, 0);
   EXPECT_EQ(s.Mode.DisplayDigits, 2);
   EXPECT_EQ(s.Mode.SkinVariant, 0);
@@ -215,7 +226,7 @@ TEST_F(StateFileTest, FailedSaveLeavesThePreviousFileWhole) {
     return -1;
   };
   CalcState s;
-  ASSERT_TRUE(LoadState(s, path_));
+  ASSERT_EQ(LoadStateFile(s, path_, false).What, StateLoad::Outcome::Loaded);
   s.Registers.StorageRegisters[2] = 9;
   EXPECT_FALSE(SaveState(s, path_));
   EXPECT_FALSE(SaveStateAtClose(s, path_));
@@ -253,6 +264,11 @@ TEST_F(StateFileTest, RandomAndTruncatedFilesNeverBreakTheKeys) {
       for (int k = 0; k < 6; ++k) b[random() % b.size()] = static_cast<uint8_t>(random());
     }
     Write(b);
+    // As the calculator starts: whatever is there becomes a whole state file (a file of
+    // another size is kept aside first), which the keys then run on.
+    CalcState started;
+    RestoreStateAtStart(started, path_);
+    EXPECT_EQ(Bytes().size(), 680u);
     SessionReport r = Keys(sequences[round % 5]);
     EXPECT_LE(r.Line.size(), 3u * 29) << round;
     EXPECT_EQ(Bytes().size(), 680u);

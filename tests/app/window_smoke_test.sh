@@ -232,4 +232,53 @@ wait "$APP_PID" || status=$?
 APP_PID=""
 [ "$status" -eq 0 ] || fail "a foreign width ended the calculator with status $status: $(cat "$WORK/app.log")"
 [ "$(stat -c %s "$STATE_FILE")" -eq 680 ] || fail "the state file is not 680 bytes after a foreign width"
+
+# ---- Nothing is lost, however the calculator ends. ----
+# Register n's value in the file (R0..R9 are doubles from byte 72 on).
+register_in_file() { od -An -t f8 -j $((72 + 8 * $1)) -N 8 "$STATE_FILE" | tr -d ' '; }
+register_is() { [ "$(register_in_file "$1")" = "$2" ]; }
+start_calculator() {
+  "$KALVEX" >"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+  WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE' | head -1) || fail "no window for $1"
+}
+# Keys a value into register n and waits until the window shows it stored.
+store() {
+  typein "$1"
+  press space r "$2"
+  expect "$1" SHIFT RCL "$2"
+  poll shows || fail "storing $1 in R$2 did not show"
+}
+
+# Saved a second after the last key, so even a kill leaves it on disk.
+start_calculator "the save as you go"
+store 1234 5
+poll register_is 5 1234 || fail "the stored value was not saved a second after the key"
+kill -KILL "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+APP_PID=""
+register_is 5 1234 || fail "a killed calculator lost what was saved as it went"
+
+# The terminal closing (SIGHUP) saves on the way out, before the second is over.
+start_calculator "SIGHUP"
+store 777 6
+kill -HUP "$APP_PID"
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
+[ "$status" -eq 0 ] || fail "SIGHUP ended the calculator with status $status"
+register_is 6 777 || fail "SIGHUP lost the last value"
+
+# The display going away (logout, a dropped link) saves too, then ends with status 1.
+start_calculator "the display's loss"
+store 55 7
+kill -KILL "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null || true
+XVFB_PID=""
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
+[ "$status" -eq 1 ] || fail "losing the display ended the calculator with status $status: $(cat "$WORK/app.log")"
+register_is 7 55 || fail "losing the display lost the last value"
+grep -q "display went away" "$WORK/app.log" || fail "losing the display was not said"
 echo "window smoke test passed"

@@ -167,16 +167,33 @@ TEST(KeySequences, PrefixStates) {
   });
 }
 
-TEST(KeySequences, EntryLimitAndExpressionLimit) {
-  std::string keys297;
-  for (int i = 0; i < 99; ++i) keys297 += "000 ";
-  EXPECT_EQ(RunKeys(keys297 + "000").Line, "insufficient memory");
-  EXPECT_EQ(RunKeys(keys297 + "0 00").Line, "insufficient memory");        // 00 at 298
-  EXPECT_EQ(RunKeys(keys297 + "00").Line, "...0,000,000,000,000");        // 299 is fine
-  EXPECT_EQ(RunKeys(keys297 + "1 1 1").Line, "...0,000,000,000,111");     // 300 exactly
-  EXPECT_EQ(RunKeys(keys297 + "1 1 1 1").Line, "insufficient memory");
-  EXPECT_EQ(RunKeys("5 + " + keys297 + "000 CLR").Line, "0.00");  // the calculation went too
+std::string Repeated(const std::string& key, int times) {
+  std::string keys;
+  for (int i = 0; i < times; ++i) keys += key + " ";
+  return keys;
+}
 
+// A number of any length is read by its value: past the largest value it is the largest
+// value, below the smallest it is 0, and digits past the twelfth count only for the size.
+// Nothing is refused and the pending calculation stays.
+TEST(KeySequences, NumbersOfAnyLength) {
+  RunTable({
+      {"5 + 123456789012345 =", "1.23E14", nullptr},
+      {("5 + " + Repeated("1", 301) + "=").c_str(), "1.00E300", "[]"},
+      {("5 + " + Repeated("1", 302) + "=").c_str(), "1.00E300", nullptr},
+      {(Repeated("9", 1000) + "+/- =").c_str(), "−1.00E300", nullptr},
+      {(Repeated("000", 400) + "7 =").c_str(), "7.00", nullptr},    // leading zeros carry no value
+      {("0 . " + Repeated("0", 400) + "1 =").c_str(), "0.00", nullptr},
+      {("1 SHIFT +/- " + Repeated("9", 1000) + "=").c_str(), "1.00E300", nullptr},
+      {("1 SHIFT +/- - " + Repeated("9", 1000) + "=").c_str(), "0.00", nullptr},
+      {("1 SHIFT +/- " + Repeated("0", 600) + "5 =").c_str(), "100,000.00", nullptr},
+      {("2 * " + Repeated("1", 500) + "BS BS =").c_str(), "1.00E300", nullptr},
+  });
+  // The value of a very long entry is its first digits' and its size's.
+  EXPECT_EQ(RunKeys(Repeated("1", 250) + "=").Value, "x=1.11111111111e+249");
+}
+
+TEST(KeySequences, ExpressionLimit) {
   std::string nested = "1 +";
   for (int i = 0; i < 294; ++i) nested += " SHIFT RM";
   EXPECT_EQ(RunKeys(nested).Line, "insufficient memory");  // "1.00+" and 293 "(" fit

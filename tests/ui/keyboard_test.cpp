@@ -142,6 +142,34 @@ TEST(Clipboard, PastedNumbersAreKeyed) {
   EXPECT_EQ(k.Line(), "5.00");
 }
 
+// Long pasted numbers are read by their value, as keyed ones are; a text longer than the
+// paste limit is refused before any of it is read.
+TEST(Clipboard, LongPastedNumbersKeepTheirValue) {
+  const struct {
+    std::string Pasted;
+    const char* Line;
+  } cases[] = {
+      {std::string(1000, '1'), "1.00E300"},
+      {"0." + std::string(500, '0') + "1", "5.00"},
+      {"1E" + std::string(1000, '9'), "1.00E300"},
+      {"1E-" + std::string(1000, '9'), "5.00"},
+      {std::string(4096, '7'), "1.00E300"},
+  };
+  for (const auto& c : cases) {
+    Keyboard k;
+    k.Type(U"5+");
+    EXPECT_TRUE(PasteNumber(k.Driver.View(), c.Pasted)) << c.Pasted.size();
+    k.Press(NamedKey::Enter);
+    EXPECT_EQ(k.Line(), c.Line) << c.Pasted.size();
+  }
+  Keyboard k;
+  k.Type(U"9+8");
+  EXPECT_FALSE(PasteNumber(k.Driver.View(), std::string(1 << 20, '1')));
+  EXPECT_EQ(k.Line(), "invalid input");
+  k.Press(NamedKey::Backspace);
+  EXPECT_EQ(k.Line(), "9.00+8.00");
+}
+
 TEST(Clipboard, AnythingButANumberIsRefused) {
   for (const char* text : {"", "abc", "1.2.3", "1e", "--1", "12 34", "1,234", "0x10", "inf", "1e5x"}) {
     Keyboard k;

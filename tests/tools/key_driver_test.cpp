@@ -1,0 +1,107 @@
+// The key driver's command line and its state file: every option parsed as documented,
+// and a path that holds anything but a state file refused before anything is run.
+#include "tools/key_driver.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct OptionCase {
+  std::vector<std::string> Args;
+  DriverAction Action;
+  const char* ErrorPart;  // for Bad: a part of the one-line message
+};
+
+TEST(KeyDriverOptions, TheCommandLineTable) {
+  const OptionCase cases[] = {
+      {{"--help"}, DriverAction::ShowUsage, ""},
+      {{"-h"}, DriverAction::ShowUsage, ""},
+      {{"2", "--help"}, DriverAction::ShowUsage, ""},
+      {{"--version"}, DriverAction::ShowVersion, ""},
+      {{"--trace", "1", "+", "2"}, DriverAction::Run, ""},
+      {{"--csv", "1 + 2 ="}, DriverAction::Run, ""},
+      {{"--screen", "240x320", "1"}, DriverAction::Run, ""},
+      {{"--screen"}, DriverAction::Bad, "needs a value"},
+      {{"--screen", "4294967776x640"}, DriverAction::Bad, "bad screen size"},
+      {{"--screen", "480x640x2"}, DriverAction::Bad, "bad screen size"},
+      {{"--bogus"}, DriverAction::Bad, "unknown option '--bogus' (try 'kalvex-keys --help')"},
+      {{"--bo\ngus"}, DriverAction::Bad, "'--bo\\x0Agus'"},
+      {{"FROB"}, DriverAction::Bad, "unknown token 'FROB'"},
+      {{"--state"}, DriverAction::Bad, "needs a value"},
+  };
+  for (const OptionCase& c : cases) {
+    DriverOptions options;
+    std::vector<KeyToken> tokens;
+    std::string error;
+    std::string joined;
+    for (const std::string& a : c.Args) joined += a + " ";
+    EXPECT_EQ(ParseCommandLine(c.Args, options, tokens, error), c.Action) << joined;
+    EXPECT_NE(error.find(c.ErrorPart), std::string::npos) << joined << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << joined;
+  }
+  DriverOptions options;
+  std::vector<KeyToken> tokens;
+  std::string error;
+  ASSERT_EQ(ParseCommandLine({"--screen", "640x480", "--state", "f", "--screenshot", "p.png", "12", "+"}, options,
+                             tokens, error),
+            DriverAction::Run);
+  EXPECT_EQ(options.ScreenWidth, 640);
+  EXPECT_EQ(options.ScreenHeight, 480);
+  EXPECT_EQ(options.StateFile, "f");
+  EXPECT_EQ(options.Screenshot, "p.png");
+  EXPECT_EQ(tokens.size(), 3u);
+}
+
+// Anything at the --state path but a state file stays as it was; kalvex-keys says why.
+TEST(KeyDriverState, RefusesWhatIsNoStateFile) {
+  const fs::path dir = fs::temp_directory_path() / ("kalvex-driver-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path text = dir / "notes.txt";
+  std::ofstream(text) << std::string(40000, 'n');
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& path : {text, fifo, dir}) {
+    DriverOptions options;
+    options.StateFile = path.string();
+    KeyDriver driver(options);
+    std::string error;
+    EXPECT_FALSE(driver.Start(error)) << path;
+    EXPECT_NE(error.find("refusing the state file"), std::string::npos) << error;
+  }
+  EXPECT_EQ(fs::file_size(text), 40000u);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  DriverOptions options;
+  options.Screenshot = fifo.string();
+  KeyDriver driver(options);
+  std::string error;
+  EXPECT_FALSE(driver.Start(error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  fs::remove_all(dir);
+}
+
+// A state file that cannot be written makes the driver fail with the reason.
+TEST(KeyDriverState, AFailedSaveIsAFailure) {
+  const fs::path dir = fs::temp_directory_path() / ("kalvex-driver-ro-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "kalv200se");  // a folder where the temporary would go: no room for a file
+  DriverOptions options;
+  options.StateFile = (dir / "kalv200se" / "missing" / "kalv200se").string();
+  KeyDriver driver(options);
+  std::string error;
+  ASSERT_TRUE(driver.Start(error)) << error;
+  driver.Run({KeyToken::Tap, 0, "N"});
+  EXPECT_FALSE(driver.Finish(error));
+  EXPECT_NE(error.find("cannot write the state file"), std::string::npos) << error;
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -174,7 +174,9 @@ struct StatPair {
 
 // ---- The calculator state. ----
 
-struct CalcState {
+// Everything the calculator knows, as plain values that copy: the stored records and the
+// calculation in progress. A copy is a snapshot the calculator can be put back to (undo).
+struct CalcValues {
   // Stored records (the state file).
   ModeBlock Mode{};
   RegisterBlock Registers{};
@@ -213,7 +215,11 @@ struct CalcState {
   double SolverGuess = 0.0;         // start of the next rate search, percent per period
   int32_t TimedMessageDone = 0;     // the current timed message has ended
   int32_t PeriodOffsets[kFlowCount] = {};  // periods before each cash-flow group
+};
 
+// The running calculator: its values, and what belongs to the run alone (the held keys,
+// the worker thread, the outside world).
+struct CalcState : CalcValues {
   // Held mantissa: the 12 digits stay on the line for a second after = is lifted.
   int32_t MantissaHeld = 0;         // the one-second timer will end the hold
   std::vector<int16_t> HeldKeys;    // touches (KeyIndex) and lifts (-1) made meanwhile

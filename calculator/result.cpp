@@ -21,6 +21,11 @@ void ShowMessage(CalcState& s, int code, int status) {
 
 void ShowError(CalcState& s, int code) { ShowMessage(s, code, EntryError); }
 
+void ShowErrorText(CalcState& s, std::u16string_view text) {
+  ShowMessage(s, MsgNone, EntryError);
+  s.MessageText = std::u16string(text);
+}
+
 void ShowNotice(CalcState& s, int code) { ShowMessage(s, code, EntryNotice); }
 
 int ShowLabeledValue(CalcState& s, int label, double v) {

@@ -49,6 +49,16 @@ bool KeySession::Run(const KeyToken& token) {
       LiftKey(state_);
     }
   };
+  if (token.What == KeyToken::Undo || token.What == KeyToken::Redo) {
+    if (token.What == KeyToken::Undo) {
+      history_.Undo(state_);
+    } else {
+      history_.Redo(state_);
+    }
+    if (front_.Show) front_.Show(front_.Context);
+    return true;
+  }
+  history_.Before(state_);
   switch (token.What) {
     case KeyToken::Tap:
     case KeyToken::NoWaitTap:
@@ -64,8 +74,12 @@ bool KeySession::Run(const KeyToken& token) {
     case KeyToken::Tick:
       if (timerRunning_) SecondTimerExpired(state_);
       break;
+    case KeyToken::Undo:
+    case KeyToken::Redo:
+      break;
   }
   if (token.What != KeyToken::NoWaitTap) CollectSolverResult(state_);
+  history_.After(state_);
   if (front_.Show) front_.Show(front_.Context);
   return !closed_;
 }

@@ -8,6 +8,7 @@
 
 #include "calculator/calc_state.h"
 #include "keypad/key_tokens.h"
+#include "keypad/undo_history.h"
 
 // What a front end with a picture does instead of the plain touch and lift (so the pressed
 // keys are drawn too), and after each token (so the display follows).
@@ -39,7 +40,8 @@ class KeySession {
   void SetSaver(bool (*save)(void* context), void* context);
 
   // Runs one token; false once the calculator has closed (OFF), after which nothing runs.
-  // Every token but nowait:KEY waits for a search it started and posts its result.
+  // Every token but nowait:KEY waits for a search it started and posts its result; undo and
+  // redo step through the keys that changed what the calculator keeps, as Ctrl+Z does.
   bool Run(const KeyToken& token);
   // Ends like closing the window: a held mantissa ends (the keys held back act), then a
   // running search is stopped and posts.
@@ -56,6 +58,7 @@ class KeySession {
   void* saveContext_ = nullptr;
   bool timerRunning_ = false;
   bool closed_ = false;
+  UndoHistory history_;
 };
 
 // The value as the report prints it: the shortest decimal text that reads back as x.

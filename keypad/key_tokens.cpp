@@ -63,6 +63,10 @@ bool ParseOne(const std::string& word, std::vector<KeyToken>& tokens, std::strin
     tokens.push_back({KeyToken::Tick, -1, word});
     return true;
   }
+  if (upper == "UNDO" || upper == "REDO") {
+    tokens.push_back({upper == "UNDO" ? KeyToken::Undo : KeyToken::Redo, -1, word});
+    return true;
+  }
   KeyToken::Kind kind = KeyToken::Tap;
   std::string name = word;
   if (upper.rfind("DOWN:", 0) == 0) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct KeyToken {
-  enum Kind { Tap, Down, Up, NoWaitTap, Tick };
+  enum Kind { Tap, Down, Up, NoWaitTap, Tick, Undo, Redo };
   Kind What = Tap;
   int Key = -1;            // KeyIndex for Tap, Down and NoWaitTap
   std::string Text;        // the token as given, for traces

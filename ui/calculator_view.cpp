@@ -6,9 +6,11 @@
 #include <filesystem>
 
 #include "calculator/result.h"
+#include "calculator/text.h"
 #include "keypad/annunciators.h"
 #include "keypad/key_dispatch.h"
 #include "keypad/key_table.h"
+#include "ui/pasted_number.h"
 
 namespace {
 
@@ -174,13 +176,13 @@ void KeyboardDown(CalculatorView& view, const KeyChord& chord) {
 
 bool PasteNumber(CalculatorView& view, std::string_view text) {
   if (view.State == nullptr) return false;
-  std::optional<std::vector<KeyChord>> keys = KeysForPastedNumber(text);
-  if (!keys) {
-    ShowError(*view.State, MsgInvalidInput);
+  const PastedNumber pasted = ReadPastedNumber(text, view.State->Mode.RadixComma != 0);
+  if (pasted.Keys.empty()) {
+    ShowErrorText(*view.State, FromUtf8(pasted.Refusal));
     DrawDisplay(view);
     return false;
   }
-  for (const KeyChord& chord : *keys) {
+  for (const KeyChord& chord : pasted.Keys) {
     KeyboardDown(view, chord);
     HandleLift(view);
   }

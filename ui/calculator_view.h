@@ -90,8 +90,8 @@ void TouchKeyIndex(CalculatorView& view, int keyIndex);
 // of SHIFT for a shifted function (unless a SHIFT is already pending). Lifted with
 // HandleLift when the keyboard key goes up.
 void KeyboardDown(CalculatorView& view, const KeyChord& chord);
-// Types a pasted number as keys. False, with "invalid input" shown and nothing else
-// changed, when the text is not a plain number.
+// Types a pasted number as keys (see ReadPastedNumber). False, with the reason shown on
+// the display and nothing else changed, when the text is not a number.
 bool PasteNumber(CalculatorView& view, std::string_view text);
 
 // The key under a tap, and its pressed and released pictures on the target.

@@ -1,5 +1,5 @@
 // The keyboard as a second keypad: which calculator key a typed character or a named key
-// stands for, and the plain number text of the clipboard.
+// stands for, and the plain number text the clipboard gets.
 #pragma once
 
 #include <optional>
@@ -35,6 +35,3 @@ extern const size_t KeyboardTableSize;
 std::string ClipboardText(const CalcState& s);
 // The longest clipboard text a paste reads; a longer one is refused at once.
 constexpr size_t kPasteLimit = 4096;
-// The keys that type a pasted number (digits, one point, sign, exponent), or nothing when
-// the text is not a plain number or longer than kPasteLimit.
-std::optional<std::vector<KeyChord>> KeysForPastedNumber(std::string_view text);

@@ -165,21 +165,80 @@ TEST(Clipboard, LongPastedNumbersKeepTheirValue) {
   Keyboard k;
   k.Type(U"9+8");
   EXPECT_FALSE(PasteNumber(k.Driver.View(), std::string(1 << 20, '1')));
-  EXPECT_EQ(k.Line(), "invalid input");
+  EXPECT_EQ(k.Line(), "paste: over 4096 characters");
   k.Press(NamedKey::Backspace);
   EXPECT_EQ(k.Line(), "9.00+8.00");
 }
 
-TEST(Clipboard, AnythingButANumberIsRefused) {
-  for (const char* text : {"", "abc", "1.2.3", "1e", "--1", "12 34", "1,234", "0x10", "inf", "1e5x"}) {
+// What people copy: the calculator's own display format in either radix setting, other
+// conventions where they cannot be misread, currency, percent, blanks. The setting decides
+// a text that reads both ways.
+TEST(Clipboard, PastedFormsPeopleCopy) {
+  const struct {
+    const char* Pasted;
+    bool RadixComma;
+    const char* Line;
+  } cases[] = {
+      {"1,234.56", false, "1,234.56"},
+      {"1.234,56", false, "1,234.56"},
+      {"1234,56", false, "1,234.56"},
+      {"1,234", false, "1,234"},
+      {"1,234", true, "1,234"},  // shown in comma radix: one point two three four
+      {"1234,56", true, "1.234,56"},
+      {"1.234.567,5", true, "1.234.567,5"},
+      {"1 234 567.5", false, "1,234,567.5"},
+      {"1'234.5", false, "1,234.5"},
+      {"$1200", false, "1,200"},
+      {"-$1,200.50", false, "−1,200.50"},
+      {"1.200,00 \u20AC", false, "1,200.00"},
+      {"\u00A3 5", false, "5"},
+      {"12%", false, "12"},
+      {" 7.5 %\r\n", false, "7.5"},
+      {"2.5E-3", false, "2.5E−3"},
+  };
+  for (const auto& c : cases) {
+    Keyboard k;
+    if (c.RadixComma) {  // SHIFT . turns the radix
+      k.Press(NamedKey::Space);
+      k.Type(U".");
+    }
+    ASSERT_EQ(k.Driver.State().Mode.RadixComma, c.RadixComma ? 1 : 0);
+    EXPECT_TRUE(PasteNumber(k.Driver.View(), c.Pasted)) << c.Pasted;
+    EXPECT_EQ(k.Line(), c.Line) << c.Pasted;
+  }
+}
+
+// Anything else is refused with what was wrong, and the calculation stays as it was.
+TEST(Clipboard, AnythingButANumberIsRefusedWithTheReason) {
+  const struct {
+    const char* Pasted;
+    const char* Said;
+  } cases[] = {
+      {"", "paste: nothing to paste"},
+      {"  \n", "paste: nothing to paste"},
+      {"abc", "paste: 'a' in it"},
+      {"1.2.3", "paste: digits grouped oddly"},
+      {"1,23,456", "paste: digits grouped oddly"},
+      {"12 34", "paste: digits grouped oddly"},
+      {"1,234.5.6", "paste: two radix points"},
+      {"1e", "paste: no exponent digits"},
+      {"--1", "paste: two signs"},
+      {"0x10", "paste: 'x' in it"},
+      {"inf", "paste: 'i' in it"},
+      {"1e5x", "paste: 'x' in it"},
+      {"$", "paste: no digits"},
+      {"1\n2", "paste: more than one line"},
+      {"12\t\x01", "paste: a stray character"},
+  };
+  for (const auto& c : cases) {
     Keyboard k;
     k.Type(U"9+8");
-    EXPECT_FALSE(PasteNumber(k.Driver.View(), text)) << text;
-    EXPECT_EQ(k.Line(), "invalid input") << text;
+    EXPECT_FALSE(PasteNumber(k.Driver.View(), c.Pasted)) << c.Pasted;
+    EXPECT_EQ(k.Line(), c.Said) << c.Pasted;
     k.Press(NamedKey::Backspace);  // ends the message: the calculation is as it was
-    EXPECT_EQ(k.Line(), "9.00+8.00") << text;
+    EXPECT_EQ(k.Line(), "9.00+8.00") << c.Pasted;
     k.Press(NamedKey::Enter);
-    EXPECT_EQ(k.Line(), "17.00") << text;
+    EXPECT_EQ(k.Line(), "17.00") << c.Pasted;
   }
 }
 

@@ -30,7 +30,7 @@ constexpr CharacterRow kCharacters[] = {
     {U'e', {KeyPRC, false}},      {U'a', {KeyMAR, false}},    {U's', {KeySigmaPlus, false}},
     {U'r', {KeyRCL, false}},      {U'j', {KeyCFj, false}},    {U'm', {KeyToM, false}},
     {U'o', {KeyRM, false}},       {U'h', {KeyMPlus, false}},  {U't', {KeyStats, false}},
-    {U'q', {Key00, false}},       {U'w', {Key000, false}},    {U'x', {KeyOFF, false}},
+    {U'q', {Key00, false}},       {U'w', {Key000, false}},    {U'x', {KeyMultiply, false}},
 };
 
 struct NamedRow {
@@ -50,7 +50,7 @@ constexpr NamedRow kNamed[] = {
 const KeyboardRow KeyboardTable[] = {
     {"0-9, keypad digits (Num Lock)", "digits"},
     {". or , (keypad too)", "."},
-    {"+  -  *  /", "+  −  ×  ÷"},
+    {"+  -  *  /  (x or X: × too)", "+  −  ×  ÷"},
     {"Enter, keypad Enter, =", "="},
     {"Backspace", "←"},
     {"Escape, Delete", "CLR"},
@@ -69,8 +69,10 @@ const KeyboardRow KeyboardTable[] = {
     {"m  o  h", "→M  RM  M+"},
     {"t", "STATS"},
     {"q  w", "00  000"},
-    {"x", "OFF"},
+    {"Ctrl+Q", "OFF: close, the state saved"},
+    {"Ctrl+Z  Ctrl+Shift+Z", "undo, redo"},
     {"Ctrl+C  Ctrl+V", "copy the value, paste a number"},
+    {"Ctrl (held) or Ctrl+/", "the keys' letters on the keypad"},
 };
 const size_t KeyboardTableSize = sizeof KeyboardTable / sizeof KeyboardTable[0];
 
@@ -80,6 +82,16 @@ std::optional<KeyChord> ChordForCharacter(char32_t c) {
     if (row.Character == c) return row.Chord;
   }
   return std::nullopt;
+}
+
+std::span<const NamedKeyName> NamedKeyNames() {
+  static constexpr NamedKeyName kNames[] = {
+      {NamedKey::Enter, "Enter", "Ent"},       {NamedKey::Backspace, "Backspace", "Bksp"},
+      {NamedKey::Escape, "Escape", "Esc"},     {NamedKey::Delete, "Delete", "Del"},
+      {NamedKey::Tab, "Tab", "Tab"},           {NamedKey::Space, "Space", "Spc"},
+      {NamedKey::Insert, "Insert", "Ins"},     {NamedKey::F9, "F9", "F9"},
+  };
+  return kNames;
 }
 
 std::optional<KeyChord> ChordForNamedKey(NamedKey key) {

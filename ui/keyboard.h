@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,14 @@ struct KeyChord {
 // The key a typed character stands for (digits, operators, letters), or nothing.
 std::optional<KeyChord> ChordForCharacter(char32_t c);
 std::optional<KeyChord> ChordForNamedKey(NamedKey key);
+
+// The named keys as a user reads them: the full name, and a short one for the key map.
+struct NamedKeyName {
+  NamedKey Key;
+  const char* Name;
+  const char* Short;
+};
+std::span<const NamedKeyName> NamedKeyNames();
 
 // One row of the keyboard table, for the help page, the README and the tests.
 struct KeyboardRow {

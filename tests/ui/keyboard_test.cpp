@@ -7,9 +7,11 @@
 #include <mutex>
 #include <string>
 
+#include "calculator/text.h"
 #include "keypad/key_table.h"
 #include "tools/key_driver.h"
 #include "ui/calculator_view.h"
+#include "ui/key_guide.h"
 #include "ui/keyboard.h"
 
 namespace {
@@ -53,6 +55,8 @@ TEST(Keyboard, TypedKeysActAsTaps) {
       {U"7q", "700"},
       {U"7w", "7,000"},
       {U"3s4st4", "2.00"},
+      {U"12x3=", "36.00"},  // x is ×, never OFF
+      {U"12X3=", "36.00"},
   };
   for (const auto& c : cases) {
     Keyboard k;
@@ -80,6 +84,24 @@ TEST(Keyboard, NamedKeys) {
   k.Type(U"4");
   k.Press(NamedKey::F9);
   EXPECT_EQ(k.Line(), "−4");
+}
+
+// What the tooltip says and the key map draws come from the same tables the keys use.
+TEST(KeyGuide, TooltipsAndKeyMapLetters) {
+  EXPECT_EQ(ToUtf8(TooltipText(KeyPV)), "Present value (PV) \u2014 v \u00B7 SHIFT: effective rate (EFF%) \u2014 Space, then v");
+  EXPECT_EQ(ToUtf8(TooltipText(KeyRM)), "Recall memory (RM) \u2014 o \u00B7 SHIFT: open parenthesis \u2014 (");
+  EXPECT_EQ(ToUtf8(TooltipText(KeyEquals)), "Equals (=) \u2014 Enter or = \u00B7 SHIFT: decimal places (DISP) \u2014 Space, then =");
+  EXPECT_EQ(ToUtf8(TooltipText(KeyOFF)), "Off");  // Ctrl+Q, a window command, not a key of the keypad
+  for (int key = 0; key < kKeyCount; ++key) {
+    EXPECT_FALSE(GuideFor(key).Function.empty()) << key;
+    if (key != KeyOFF) {
+      EXPECT_FALSE(KeyMapLetter(key).empty()) << key;
+    }
+  }
+  EXPECT_EQ(ToUtf8(KeyMapLetter(KeyMultiply)), "*");
+  EXPECT_EQ(ToUtf8(KeyMapShiftedLetter(KeyMultiply)), "^");
+  EXPECT_EQ(ToUtf8(KeyMapLetter(KeyShift)), "Spc");
+  EXPECT_EQ(ToUtf8(KeyMapShiftedLetter(KeyPV)), "");
 }
 
 // A shifted key typed while SHIFT is pending must not cancel it with a second SHIFT.

@@ -2,8 +2,10 @@
 // that stays inside the store.
 #include "platform/key_store.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -83,4 +85,27 @@ bool DeleteKey(const std::string& key) {
   std::error_code ec;
   fs::remove_all(folder, ec);  // removes links inside the key, never what they point to
   return !ec && fs::symlink_status(folder, ec).type() == fs::file_type::not_found;
+}
+
+namespace {
+
+constexpr size_t kValueLimit = 4096;  // values are a few words; anything longer is not ours
+
+bool ValidValueName(const std::string& name) {
+  return ValidKeyName(name) && name.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadKeyValue(const std::string& key, const std::string& name) {
+  if (!ValidValueName(name) || !KeyExists(key)) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  if (ReadFileBytes(KeyFolder(key) + "/" + name, kValueLimit + 1, bytes) != ReadResult::Read) return std::nullopt;
+  if (bytes.size() > kValueLimit) return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool WriteKeyValue(const std::string& key, const std::string& name, const std::string& value) {
+  if (!ValidValueName(name) || value.size() > kValueLimit || !CreateKey(key)) return false;
+  return WriteFileAtomically(KeyFolder(key) + "/" + name, reinterpret_cast<const uint8_t*>(value.data()), value.size());
 }

@@ -66,3 +66,25 @@ TEST_F(KeyStoreFolders, DeletionStaysInsideTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+class KeyStoreValues : public PrivateFolders {};
+
+// Values round-trip under their key; bad names and foreign files give nothing back.
+TEST_F(KeyStoreValues, ValuesKeepAndReadBack) {
+  EXPECT_FALSE(ReadKeyValue("Software\\Kalvex SE\\Window", "Zoom"));
+  EXPECT_TRUE(WriteKeyValue("Software\\Kalvex SE\\Window", "Zoom", "1.5"));
+  EXPECT_EQ(ReadKeyValue("Software\\Kalvex SE\\Window", "Zoom").value_or(""), "1.5");
+  EXPECT_TRUE(WriteKeyValue("Software\\Kalvex SE\\Window", "Zoom", "2"));
+  EXPECT_EQ(ReadKeyValue("Software\\Kalvex SE\\Window", "Zoom").value_or(""), "2");
+  for (const char* bad : {"..", "a\\b", "a/b", "", "x\ny"}) {
+    EXPECT_FALSE(WriteKeyValue("Software\\Kalvex SE\\Window", bad, "1")) << bad;
+    EXPECT_FALSE(ReadKeyValue("Software\\Kalvex SE\\Window", bad)) << bad;
+  }
+  // A value grown far past what the program writes is not read.
+  std::ofstream(fs::path(KeyStoreFolder()) / "Software" / "Kalvex SE" / "Window" / "Zoom") << std::string(10000, '9');
+  EXPECT_FALSE(ReadKeyValue("Software\\Kalvex SE\\Window", "Zoom"));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace {
 
@@ -191,6 +192,15 @@ bool ParseScreenSize(std::string_view text, int& width, int& height) {
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
+}
+
+SkinLibrary SkinLibraryAt(int screenType, int scale) {
+  static char names[2][kMaxRenderScale + 1][16];  // built once; the table hands out pointers
+  const bool square = SkinLibraries[ClampIndex(screenType, kScreenTypeCount)].Square;
+  const int k = std::clamp(scale, 1, kMaxRenderScale);
+  char* name = names[square ? 1 : 0][k];
+  if (name[0] == '\0') std::snprintf(name, sizeof names[0][0], "kalv%03d%s", 96 * k, square ? "sq" : "");
+  return {.Name = name, .ScaleFactor = k, .Square = square};
 }
 
 bool KeyOnFace(int key, int orientation) {

@@ -49,6 +49,13 @@ extern const SkinLibrary SkinLibraries[kScreenTypeCount];
 // The library of a screen type; a damaged value is clamped into the table.
 const char* SkinLibraryName(int screenType);
 
+// The window shows the picture drawn at a whole number of device pixels per base unit, so
+// that it is never a bitmap stretched; these are the scales there are skins for.
+constexpr int kMaxRenderScale = 8;
+// The library of a screen type's shape drawn at `scale`: "kalv" and 96 × scale in three
+// digits, "sq" for square screens (kalv096, kalv192sq, kalv288 ...). The scale is clamped.
+SkinLibrary SkinLibraryAt(int screenType, int scale);
+
 constexpr int kSkinVariantCount = 2;
 // Image id of the released calculator face by SkinVariant and Orientation.
 extern const int32_t SkinImageIds[kSkinVariantCount][kOrientationCount];

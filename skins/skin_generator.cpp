@@ -511,7 +511,10 @@ int main(int argc, char** argv) {
   // calculator's own display uses it.
   FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>("/usr/share/wine/fonts"));
   bool ok = true;
-  for (const SkinLibrary& library : SkinLibraries) ok &= WriteLibrary(argv[1], library);
+  // Every shape at every scale the window may show, so it never stretches a bitmap.
+  for (int screenType : {ScreenSmall, ScreenSmallSquare}) {
+    for (int scale = 1; scale <= kMaxRenderScale; ++scale) ok &= WriteLibrary(argv[1], SkinLibraryAt(screenType, scale));
+  }
   const std::filesystem::path icons = std::filesystem::path(argv[1]) / "icons";
   std::filesystem::create_directories(icons);
   for (int size : {48, 256}) ok &= WriteIcon(icons, size);

@@ -175,9 +175,11 @@ WindowEvent Translate(const SDL_Event& e) {
 bool StartWindowSystem(std::string& error) {
   // A click on the calculator while another window has the focus is a key press too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // The desktop entry finds its window by these names (X: WM_CLASS, Wayland: app id).
+  // The desktop ties the window to its menu entry and icon by these names: on X by
+  // WM_CLASS, which the entry's StartupWMClass names; on Wayland by the app id, which is
+  // the entry's file name.
   setenv("SDL_VIDEO_X11_WMCLASS", "Kalvex SE", 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "kalvex-se", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.kalvexse.KalvexSE", 0);
   // The picture is drawn in software; the window shows it through the display server's
   // own image path, without starting a GL renderer just to copy it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

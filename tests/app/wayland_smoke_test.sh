@@ -69,6 +69,10 @@ weston --no-config --backend=x11-backend.so --use-pixman --width=1024 --height=7
 WESTON_PID=$!
 poll test -S "$XDG_RUNTIME_DIR/$SOCKET" || fail "weston did not start: $(tail -20 "$WORK/weston.log")"
 OUTPUT=$(timeout 60 xdotool search --sync --class weston | head -1) || fail "weston shows no output window"
+# Weston's keyboard follows the X focus of its window: given once, before any client, it
+# never moves again (a later focus change would make weston drop and restore the
+# calculator's keyboard focus while keys are on their way).
+xdotool windowfocus --sync "$OUTPUT"
 
 # The calculator sees only the compositor: no X display to fall back to.
 # (env hands its process over to the calculator, so a signal sent to it reaches the calculator.)
@@ -127,7 +131,7 @@ poll shows || fail "keys clicked through weston did not work as kalvex-keys' do"
 
 # The keyboard reaches the calculator through the compositor too: 3*4= and STO 1 (Space is
 # SHIFT, r is RCL), so register 1 holds 12.
-xdotool windowfocus --sync "$OUTPUT" type "3*4= r1"
+xdotool type "3*4= r1"
 expect 1 + 2 = 3 "*" 4 = SHIFT RCL 1
 poll shows || fail "keys typed through weston did not work as kalvex-keys' do"
 
@@ -156,7 +160,7 @@ cp "$STATE_FILE" "$WORK/saved"
 APP_PID=$!
 poll found || fail "no calculator window after SIGTERM: $(cat "$WORK/app.log")"
 poll shows || fail "the restarted calculator does not show the saved state"
-xdotool windowfocus --sync "$OUTPUT" key x
+xdotool key x
 status=0
 wait "$APP_PID" || status=$?
 APP_PID=""

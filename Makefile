@@ -1,5 +1,5 @@
 # Thin front door to CMake: `make run` starts the calculator, `make test` runs every test.
-.PHONY: all deps configure build run test soak install bench asan-test tsan-test fuzz clean
+.PHONY: all deps configure build run test soak install package bench asan-test tsan-test fuzz clean
 
 # Every core builds and tests at once.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -33,6 +33,11 @@ soak: build
 PREFIX ?= /usr/local
 install: build
 	@cmake --install build --prefix $(PREFIX)
+
+# A Debian package of the same files under /usr: build/kalvex-se_VERSION_ARCH.deb, for
+# `apt install ./build/kalvex-se_*.deb`.
+package: build
+	@cmake --build --preset default --target package
 
 bench: deps
 	@cmake --preset bench > /dev/null

@@ -9,6 +9,58 @@
 #include "platform/zoom.h"
 #include "ui/keyboard.h"
 
+namespace {
+
+constexpr const char* kHint = " (try 'kalvex --help')";
+
+// The length of the UTF-8 sequence at text[i] and its code point; 0 when the bytes there
+// are not UTF-8 (a stray continuation byte, a cut sequence, an overlong form, a surrogate).
+size_t DecodeUtf8(const std::string& text, size_t i, char32_t& code) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  code = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const unsigned char next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kShortest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+  return length;
+}
+
+}  // namespace
+
+std::string PrintableArgument(const std::string& text) {
+  std::string out;
+  char escape[8];
+  size_t i = 0;
+  while (i < text.size()) {
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(text, i, code);
+    if (length == 0) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[i]));
+      out += escape;
+      ++i;
+      continue;
+    }
+    if (code < 0x20 || code == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(code));
+      out += escape;
+    } else if (code >= 0x80 && code <= 0x9F) {
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code));
+      out += escape;
+    } else if (code == U'\\') {
+      out += "\\\\";
+    } else {
+      out.append(text, i, length);
+    }
+    i += length;
+  }
+  return out;
+}
+
 StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -22,7 +74,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       std::string value;
       if (a == "--screen") {
         if (i + 1 >= args.size()) {
-          error = "option --screen needs a value such as 480x640";
+          error = std::string("option --screen needs a value such as 480x640") + kHint;
           return StartAction::BadArgument;
         }
         value = args[++i];
@@ -32,7 +84,8 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       ScreenInfo probe;
       if (!ParseScreenSize(value, options.ScreenWidth, options.ScreenHeight) ||
           !DetectScreenType(probe, options.ScreenWidth, options.ScreenHeight)) {
-        error = "unsupported screen '" + value + "' (use 240x320, 320x240, 240x240, 480x640, 640x480 or 480x480)";
+        error = "unsupported screen '" + PrintableArgument(value) +
+                "' (use 240x320, 320x240, 240x240, 480x640, 640x480 or 480x480)";
         return StartAction::BadScreen;
       }
       continue;
@@ -41,7 +94,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       std::string value;
       if (a == "--zoom") {
         if (i + 1 >= args.size()) {
-          error = "option --zoom needs a value such as 1.5";
+          error = std::string("option --zoom needs a value such as 1.5") + kHint;
           return StartAction::BadArgument;
         }
         value = args[++i];
@@ -51,41 +104,55 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       char* end = nullptr;
       const double zoom = std::strtod(value.c_str(), &end);
       if (value.empty() || end == nullptr || *end != '\0' || !ValidZoom(zoom)) {
-        error = "bad zoom '" + value + "' (use 1, 1.5, 2, 2.5, 3, 3.5 or 4)";
+        error = "bad zoom '" + PrintableArgument(value) + "' (use 1, 1.5, 2, 2.5, 3, 3.5 or 4)";
         return StartAction::BadArgument;
       }
       options.Zoom = zoom;
       continue;
     }
-    error = a.rfind("-", 0) == 0 ? "unknown option '" + a + "' (try --help)"
-                                 : "unexpected argument '" + a + "' (try --help)";
+    // "-" alone is an argument, not an option, as other programs read it.
+    const bool option = a.size() > 1 && a[0] == '-';
+    error = (option ? "unknown option '" : "unexpected argument '") + PrintableArgument(a) + "'" + kHint;
     return StartAction::BadArgument;
   }
   return StartAction::Run;
 }
 
 std::string UsageText() {
-  std::string keys = "\nKeyboard:\n";
+  std::string keys;
   for (size_t i = 0; i < KeyboardTableSize; ++i) {
     std::string row = std::string("  ") + KeyboardTable[i].Keys;
     row.resize(std::max<size_t>(row.size() + 2, 34), ' ');
     keys += row + KeyboardTable[i].Action + "\n";
   }
   return "Usage: kalvex [--screen WxH] [--zoom F]\n"
+         "       kalvex --help | --version\n"
          "Kalvex SE, a keypad financial calculator.\n"
          "\n"
-         "  --screen WxH  the device screen the calculator fills: 240x320, 320x240, 240x240,\n"
-         "                480x640 (default), 640x480 or 480x480\n"
-         "  --zoom F      show the calculator F times larger: 1 to 4 in half steps\n"
+         "Options:\n"
+         "  --screen WxH      the device screen the calculator fills: 240x320, 320x240,\n"
+         "                    240x240, 480x640 (default), 640x480 or 480x480\n"
+         "  --zoom F          show the calculator F times larger: 1 to 4 in half steps\n"
          "  --report-startup  print the milliseconds to the first painted frame, then close\n"
-         "  --help        this text\n"
-         "  --version     the version\n"
+         "  -h, --help        print this text and exit\n"
+         "  --version         print the version and exit\n"
          "\n"
-         "Click the keys with the mouse. F1 opens the help page; Ctrl+R turns a rectangular\n"
-         "screen between portrait and landscape; Ctrl+plus, Ctrl+minus and Ctrl+0 zoom.\n"
-         "The calculator keeps its state in\n"
-         "$XDG_STATE_HOME/kalvex-se/kalv200se.\n" +
-         keys;
+         "Click the keys with the mouse, or type them:\n" +
+         keys +
+         "  Ctrl+R                          portrait <-> landscape\n"
+         "  Ctrl+plus  Ctrl+minus  Ctrl+0   zoom in, out, back to 1x\n"
+         "  F1                              the help page, in the desktop's browser\n"
+         "\n"
+         "The calculator keeps its state in $XDG_STATE_HOME/kalvex-se/kalv200se\n"
+         "(normally ~/.local/state/kalvex-se/). It opens an X11 window; with\n"
+         "SDL_VIDEODRIVER=wayland it runs natively on a Wayland desktop.\n"
+         "\n"
+         "Exit status:\n"
+         "  0    the calculator was closed (OFF or the window's close button)\n"
+         "  1    it could not start: no display, or a skin library is missing\n"
+         "  2    a bad command-line argument or an unsupported screen\n"
+         "  16   the window could not be created\n"
+         "  255  another calculator is already running; it was brought to the front\n";
 }
 
 std::string VersionText() { return std::string("kalvex (Kalvex SE) ") + KALVEX_VERSION + "\n"; }

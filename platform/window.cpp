@@ -177,12 +177,11 @@ WindowEvent Translate(const SDL_Event& e) {
 bool StartWindowSystem(std::string& error) {
   // A click on the calculator while another window has the focus is a key press too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // The desktop entry finds its window by these names (X: WM_CLASS, Wayland: app id).
+  // The desktop ties the window to its menu entry and icon by these names: on X by
+  // WM_CLASS, which the entry's StartupWMClass names; on Wayland by the app id, which is
+  // the entry's file name.
   setenv("SDL_VIDEO_X11_WMCLASS", "Kalvex SE", 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "kalvex-se", 0);
-  // The picture is drawn in software; the window shows it through the display server's
-  // own image path, without starting a GL renderer just to copy it.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.kalvexse.KalvexSE", 0);
   // Wayland cannot be reached without a runtime folder; probing it would only print noise.
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if ((runtime == nullptr || runtime[0] == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -207,6 +206,10 @@ bool StartWindowSystem(std::string& error) {
   sigemptyset(&hangUp.sa_mask);
   sigaction(SIGHUP, &hangUp, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  // The picture is drawn in software. X shows it through the server's own image path,
+  // without starting a GL renderer just to copy it; Wayland (and a console) have no such
+  // path in SDL, whose window surface there is a texture of a GL renderer.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Uint32 type = SDL_RegisterEvents(1);
   if (type == static_cast<Uint32>(-1)) {
     error = "the window system has no room for the calculator's events";
@@ -235,7 +238,19 @@ bool OpenMainWindow(const std::string& title, int width, int height) {
   ClientHeight = height;
   MainWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 WindowLength(width, Zoom), WindowLength(height, Zoom), SDL_WINDOW_SHOWN);
-  return MainWindow != nullptr;
+  // A window whose surface cannot be made would stay empty (on Wayland, never even appear):
+  // better to say so now than to run unseen.
+  if (MainWindow != nullptr && SDL_GetWindowSurface(MainWindow) == nullptr) {
+    SDL_DestroyWindow(MainWindow);
+    MainWindow = nullptr;
+  }
+  if (MainWindow == nullptr) {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    std::fprintf(stderr, "kalvex: cannot draw a window on %s: %s%s\n", driver.c_str(), SDL_GetError(),
+                 driver == "x11" ? "" : " (SDL_VIDEODRIVER=x11 opens it on X instead)");
+    return false;
+  }
+  return true;
 }
 
 bool SetWindowIcon(const std::string& path) {

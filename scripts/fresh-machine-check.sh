@@ -2,6 +2,10 @@
 # Proves the README's set-up on a fresh machine: builds a minimal Debian 12 root (the base
 # system with git, make and ca-certificates, nothing else), clones the commit under test
 # into it and runs the README's test command there as root, exactly as the README writes it.
+# Then it builds the Debian package, installs it with apt as a user would (its dependencies
+# come from the mirror), and checks the installed calculator: its version, its menu entry,
+# and the window smoke tests run against the installed programs with the build tree moved
+# out of their reach.
 #
 # Usage (as root): scripts/fresh-machine-check.sh [COMMIT]
 #   COMMIT defaults to HEAD of this clone. Nothing is kept between runs: every run starts
@@ -106,5 +110,39 @@ chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/lo
   /bin/bash -c "cd /root/kalvex-se && $test_command" || status=$?
 finished=$SECONDS
 say "root made in $((made - started)) s; '$test_command' took $((finished - made)) s and ended with status $status"
-[ "$status" -eq 0 ] || say "FAILED: the README's set-up does not hold on a fresh Debian 12"
+if [ "$status" -ne 0 ]; then
+  say "FAILED: the README's set-up does not hold on a fresh Debian 12"
+  exit "$status"
+fi
+
+say "building the Debian package, installing it with apt and checking the installed calculator"
+chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  /bin/bash -euo pipefail -c '
+    cd /root/kalvex-se
+    make package
+    debs=(build/kalvex-se_*.deb)
+    [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || { echo "make package made no single package: ${debs[*]}" >&2; exit 1; }
+    # apt, not dpkg: the dependencies the package names come from the mirror.
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./${debs[0]}"
+    version=$(sed -n "s/^project(KalvexSE VERSION \([0-9.]*\).*/\1/p" CMakeLists.txt)
+    shown=$(kalvex --version)
+    [ "$shown" = "kalvex (Kalvex SE) $version" ] || { echo "kalvex --version printed: $shown" >&2; exit 1; }
+    echo "installed: $shown"
+    # The menu entry starts the installed program.
+    entry=/usr/share/applications/org.kalvexse.KalvexSE.desktop
+    command=$(sed -n "s/^Exec=\([^ ]*\).*/\1/p" "$entry")
+    program=$(command -v "$command") || { echo "the menu entry runs $command, which is not on PATH" >&2; exit 1; }
+    dpkg -S "$program" | grep -q "^kalvex-se: " || { echo "the menu entry runs $program, not the package'"'"'s" >&2; exit 1; }
+    echo "the menu entry runs $program"
+    # The installed programs must do without the build tree: out of their reach it goes.
+    mv build build.away
+    status=0
+    tests/app/window_smoke_test.sh /usr/bin/kalvex /usr/bin/kalvex-keys || status=$?
+    [ "$status" -eq 0 ] && { tests/app/wayland_smoke_test.sh /usr/bin/kalvex /usr/bin/kalvex-keys || status=$?; }
+    mv build.away build
+    exit "$status"
+  ' || status=$?
+installed=$SECONDS
+say "package built, installed and checked in $((installed - finished)) s, ending with status $status"
+[ "$status" -eq 0 ] || say "FAILED: the package does not install or run as it should on a fresh Debian 12"
 exit "$status"

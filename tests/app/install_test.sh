@@ -1,9 +1,13 @@
 #!/bin/bash
 # `make install` into a temporary prefix, then the installed tree checked file by file:
-# programs, every skin image, the help page, the desktop entry and both icon sizes; and the
-# installed key driver draws with the installed skins.
+# programs, every skin image, the help page, the manual pages, the desktop entry, the
+# software centres' entry and the icons; and the installed key driver draws with the
+# installed skins.
+# Usage: install_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build="$1"
+version="$2"
+source=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" > /dev/null
@@ -17,16 +21,65 @@ need bin/kalvex-keys
 need share/kalvex-se/help/kalvex-se.html
 grep -q 'id="Main_Contents"' "$prefix/share/kalvex-se/help/kalvex-se.html" || fail "help page has no main contents"
 
-desktop="$prefix/share/applications/kalvex-se.desktop"
-need share/applications/kalvex-se.desktop
+# The menu entry and the software centres' entry share the application's id, which is also
+# the app id the window gives a Wayland desktop.
+id=org.kalvexse.KalvexSE
+desktop="$prefix/share/applications/$id.desktop"
+need "share/applications/$id.desktop"
+desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
 grep -qx 'Categories=Utility;Calculator;' "$desktop" || fail "desktop entry categories"
 grep -qx 'Exec=kalvex' "$desktop" || fail "desktop entry command"
 grep -qx 'Icon=kalvex-se' "$desktop" || fail "desktop entry icon"
+grep -qx 'StartupWMClass=Kalvex SE' "$desktop" || fail "desktop entry window class"
+grep -q "SDL_VIDEO_WAYLAND_WMCLASS\", \"$id\"" "$source/platform/window.cpp" || fail "the Wayland app id is not $id"
 
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+need "share/metainfo/$id.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" > "$prefix/validate.log" 2>&1 ||
+  fail "the metainfo does not validate: $(cat "$prefix/validate.log")"
+grep -q "<id>$id</id>" "$metainfo" || fail "metainfo id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "metainfo launchable"
+grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "metainfo content rating"
+# The newest release listed is this version.
+newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1)
+[ "$newest" = "<release version=\"$version\"" ] || fail "metainfo's newest release is not $version: $newest"
+# The screenshots are the README's pictures, at their real sizes.
+for picture in portrait landscape; do
+  grep -q "!\[$picture\](docs/$picture.png)" "$source/README.md" || fail "the README shows no docs/$picture.png"
+  size=$(identify -format 'width="%w" height="%h"' "$source/docs/$picture.png")
+  grep -q "<image type=\"source\" $size>https://[^<]*/docs/$picture.png</image>" "$metainfo" ||
+    fail "metainfo has no screenshot docs/$picture.png with $size"
+done
+
+svg="share/icons/hicolor/scalable/apps/kalvex-se.svg"
+need "$svg"
 for size in 48 256; do
   icon="share/icons/hicolor/${size}x${size}/apps/kalvex-se.png"
   need "$icon"
   [ "$(identify -format '%wx%h' "$prefix/$icon")" = "${size}x${size}" ] || fail "$icon is not ${size}x${size}"
+  # The scalable icon is the same picture: drawn at this size it stays close to the PNG
+  # (fonts and edge smoothing differ a little, and only the SVG has digits at 48).
+  rsvg-convert -w "$size" -h "$size" "$prefix/$svg" -o "$prefix/svg-$size.png"
+  difference=$( (compare -metric RMSE "$prefix/$icon" "$prefix/svg-$size.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
+  awk -v d="$difference" 'BEGIN { exit !(d < 0.08) }' || fail "the SVG icon at $size differs from the PNG by $difference"
+done
+
+# The manual pages: compressed, rendered without a warning, of this version, and naming
+# every option the programs' --help names.
+for program in kalvex kalvex-keys; do
+  page="share/man/man1/$program.1.gz"
+  need "$page"
+  for device in utf8 ps; do
+    warnings=$(zcat "$prefix/$page" | groff -man -t -ww -z -K utf8 -T"$device" 2>&1)
+    [ -z "$warnings" ] || fail "$page renders with warnings on $device: $warnings"
+  done
+  zcat "$prefix/$page" | grep -q "^\.TH .* \"Kalvex SE $version\"" || fail "$page is not of version $version"
+  zcat "$prefix/$page" | groff -man -t -K utf8 -Tutf8 -P-cbou > "$prefix/$program.txt" 2>/dev/null
+  if usage=$("$prefix/bin/$program" --help 2>/dev/null); then
+    for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$usage" | sort -u); do
+      grep -q -- "$option" "$prefix/$program.txt" || fail "$page does not describe $option"
+    done
+  fi
 done
 
 for library in kalv096 kalv096sq kalv192 kalv192sq; do

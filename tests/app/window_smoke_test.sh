@@ -5,7 +5,8 @@
 # Also: failures before any window, the unsupported-screen message box, a worker search,
 # the timed message, Ctrl+R, typing, copy and paste, F1, a second start, OFF, and a width
 # without a layout.
-# Usage: window_smoke_test.sh build/kalvex build/kalvex-keys
+# Usage: window_smoke_test.sh build/kalvex build/kalvex-keys, or the installed programs
+# (/usr/bin/kalvex /usr/bin/kalvex-keys), which must use the files installed under share/.
 set -euo pipefail
 
 KALVEX=$1
@@ -212,8 +213,12 @@ expect "${SEQUENCE[@]}"
 poll shows || fail "the copied value did not come back with Ctrl+V"
 
 press F1
-help_requested() { grep -q "^file://.*/kalvex-se\.html#Main_Contents$" "$WORK/help-request" 2>/dev/null; }
-poll help_requested || fail "F1 did not open the help page at its main contents"
+# An installed calculator opens the page installed beside it under share/.
+HELP_PAGE=".*/kalvex-se\.html"
+INSTALLED=$(cd "$(dirname "$KALVEX")/.." && pwd)/share/kalvex-se
+if [ -d "$INSTALLED" ]; then HELP_PAGE="$INSTALLED/help/kalvex-se\.html"; fi
+help_requested() { grep -q "^file://$HELP_PAGE#Main_Contents$" "$WORK/help-request" 2>/dev/null; }
+poll help_requested || fail "F1 did not open the help page ${HELP_PAGE} at its main contents: $(cat "$WORK/help-request" 2>/dev/null)"
 
 keys OFF
 status=0

@@ -1,0 +1,37 @@
+# `make package`: a Debian package of everything `make install` installs, under /usr.
+# Its library dependencies are read from the programs as linked (dpkg-shlibdeps); the
+# packages the programs open at run time without linking them are named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kalvex-se)
+set(CPACK_PACKAGE_VENDOR "The Kalvex SE developers")
+set(CPACK_PACKAGE_CONTACT "The Kalvex SE developers <kalvex-se@example.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keypad financial calculator for the desktop")
+# One line of the package's long description each, as Debian shows them.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Kalvex SE is a keypad financial calculator: its window is the picture of a\n"
+  "calculator, a one-line display with small annunciators over 42 keys, to click\n"
+  "or type. It offers chain arithmetic with parentheses, storage registers, time\n"
+  "value of money with amortization, a cash-flow list with NPV and IRR,\n"
+  "statistics, business percentages and interest conversion, exact to twelve\n"
+  "significant digits.\n"
+  "\n"
+  "The package also holds kalvex-keys, which runs the same calculator from key\n"
+  "names on the command line and prints its display, for scripts and tests.")
+# Binaries as Debian ships them: without their debugging sections.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KALVEX_HOMEPAGE_URL})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The display font is found by name through fontconfig (Tahoma from Wine's fonts, DejaVu
+# Sans for what it lacks); F1 hands the help page to the desktop's browser via xdg-open.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+
+include(CPack)

@@ -1,0 +1,169 @@
+#!/bin/bash
+# The calculator as a native Wayland client (SDL_VIDEODRIVER=wayland, no X display in its
+# environment): its window compared pixel for pixel with what kalvex-keys draws, keys
+# clicked and typed, a second start, SIGTERM closing with the state saved, and OFF.
+#
+# The compositor is weston on a private Xvfb (its X11 backend, drawing with pixman), which
+# gives it a seat that X events drive. Weston's headless backend has no seat at all, and
+# SDL 2.26 cannot start on a compositor without one.
+# Usage: wayland_smoke_test.sh build/kalvex build/kalvex-keys (status 77: weston is missing)
+set -euo pipefail
+
+KALVEX=$1
+KEYS=$2
+if ! command -v weston >/dev/null 2>&1; then
+  echo "weston is not installed: the Wayland smoke test is skipped"
+  exit 77
+fi
+WORK=$(mktemp -d)
+XVFB_PID=""
+WESTON_PID=""
+APP_PID=""
+
+cleanup() {
+  local status=$?
+  local pid
+  for pid in "$APP_PID" "$WESTON_PID" "$XVFB_PID"; do
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  done
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$WORK"
+  else
+    echo "pictures and logs kept in $WORK" >&2
+  fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits for a command to succeed, checking again and again; the limit only stops a
+# broken run from hanging, it is not a speed requirement.
+poll() {
+  local limit=$((SECONDS + 60))
+  until "$@"; do
+    [ "$SECONDS" -lt "$limit" ] || return 1
+    sleep 0.1
+  done
+}
+
+# A user who never ran the calculator, with a private runtime folder for the compositor's
+# socket and the calculator's single-instance lock.
+mkdir -p "$WORK/home" "$WORK/state" "$WORK/config" "$WORK/run"
+chmod 700 "$WORK/run"
+export HOME="$WORK/home" XDG_STATE_HOME="$WORK/state" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
+STATE_FILE="$WORK/state/kalvex-se/kalv200se"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+poll test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+DISPLAY=":$(head -1 "$WORK/display")"
+export DISPLAY
+
+SOCKET=kalvex-wayland
+weston --no-config --backend=x11-backend.so --use-pixman --width=1024 --height=768 --idle-time=0 \
+  --socket="$SOCKET" >"$WORK/weston.log" 2>&1 &
+WESTON_PID=$!
+poll test -S "$XDG_RUNTIME_DIR/$SOCKET" || fail "weston did not start: $(tail -20 "$WORK/weston.log")"
+OUTPUT=$(timeout 60 xdotool search --sync --class weston | head -1) || fail "weston shows no output window"
+# Weston's keyboard follows the X focus of its window: given once, before any client, it
+# never moves again (a later focus change would make weston drop and restore the
+# calculator's keyboard focus while keys are on their way).
+xdotool windowfocus --sync "$OUTPUT"
+
+# The calculator sees only the compositor: no X display to fall back to.
+# (env hands its process over to the calculator, so a signal sent to it reaches the calculator.)
+CALCULATOR=(env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER=wayland "$KALVEX")
+
+capture() {
+  # Weston draws its pointer into the picture: park it on the panel, away from any window.
+  xdotool mousemove --window "$OUTPUT" 1000 10
+  import -window "$OUTPUT" "$WORK/output.png" 2>/dev/null
+}
+# Weston places a new window where it likes: the display's cream background, at 40,20 in
+# the calculator's own picture, tells where the calculator is.
+LEFT=""
+TOP=""
+found() {
+  capture || return 1
+  local box
+  box=$(convert "$WORK/output.png" -fill black +opaque '#FFFBE7' -fill white -opaque '#FFFBE7' -trim \
+    -format '%w %h %X %Y' info: 2>/dev/null) || return 1
+  read -r width height x y <<<"$box"
+  [ "$width" = 412 ] && [ "$height" = 66 ] || return 1
+  LEFT=$((x - 40))
+  TOP=$((y - 20))
+}
+expect() { "$KEYS" --screen 480x640 --screenshot "$WORK/expected.png" "$@" >/dev/null; }
+differing() { compare -metric AE "$1" "$2" null: 2>&1; }
+# True once the calculator's part of the output is what kalvex-keys drew.
+shows() {
+  capture || return 1
+  convert "$WORK/output.png" -crop "480x588+$LEFT+$TOP" +repage "$WORK/window.png"
+  [ "$(differing "$WORK/window.png" "$WORK/expected.png")" = "0" ]
+}
+
+"${CALCULATOR[@]}" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+poll found || fail "no calculator window appeared on Wayland: $(cat "$WORK/app.log")"
+kill -0 "$APP_PID" || fail "the calculator ended on Wayland: $(cat "$WORK/app.log")"
+[ -s "$STATE_FILE" ] || fail "start-up on Wayland did not save the state file"
+expect
+poll shows || fail "the Wayland window differs from kalvex-keys' picture after start-up"
+
+# Cap rectangles of the keys used, in base units; the 480x640 screen draws them twice as large.
+declare -A CAP=(
+  [1]="82 226 36 26" [2]="121 226 36 26" [=]="160 262 36 26" [+]="199 262 36 26"
+)
+keys() {
+  local token left top width height
+  for token in "$@"; do
+    read -r left top width height <<<"${CAP[$token]}"
+    xdotool mousemove --window "$OUTPUT" $((LEFT + left * 2 + width)) $((TOP + top * 2 + height)) click 1
+  done
+}
+keys 1 + 2 =
+expect 1 + 2 =
+poll shows || fail "keys clicked through weston did not work as kalvex-keys' do"
+
+# The keyboard reaches the calculator through the compositor too: 3*4= and STO 1 (Space is
+# SHIFT, r is RCL), so register 1 holds 12.
+xdotool type "3*4= r1"
+expect 1 + 2 = 3 "*" 4 = SHIFT RCL 1
+poll shows || fail "keys typed through weston did not work as kalvex-keys' do"
+
+# A second start finds the first and gives way without touching the state file.
+before=$(stat -c '%Y.%y %s' "$STATE_FILE"; md5sum <"$STATE_FILE")
+status=0
+"${CALCULATOR[@]}" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 255 ] || fail "a second start on Wayland exits with $status, not 255"
+after=$(stat -c '%Y.%y %s' "$STATE_FILE"; md5sum <"$STATE_FILE")
+[ "$before" = "$after" ] || fail "a second start touched the state file"
+
+# SIGTERM (a logout, a system shut-down) closes like the close button: the state is saved.
+kill -TERM "$APP_PID"
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
+[ "$status" -eq 0 ] || fail "SIGTERM ended the calculator with status $status: $(cat "$WORK/app.log")"
+cp "$STATE_FILE" "$WORK/saved"
+shown=$("$KEYS" --state "$WORK/saved" RCL 1 | sed -n 3p)
+[ "$shown" = "x=12" ] || fail "register 1 saved on SIGTERM recalls $shown, not x=12"
+
+# The next start comes back to the same picture, and OFF typed on the keyboard closes it.
+cp "$STATE_FILE" "$WORK/saved"
+"$KEYS" --screen 480x640 --state "$WORK/saved" --screenshot "$WORK/expected.png" >/dev/null
+"${CALCULATOR[@]}" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+poll found || fail "no calculator window after SIGTERM: $(cat "$WORK/app.log")"
+poll shows || fail "the restarted calculator does not show the saved state"
+xdotool key ctrl+q
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
+[ "$status" -eq 0 ] || fail "OFF ended the calculator with status $status: $(cat "$WORK/app.log")"
+[ "$(stat -c %s "$STATE_FILE")" -eq 680 ] || fail "the state file is not 680 bytes after OFF"
+echo "Wayland smoke test passed"

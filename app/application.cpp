@@ -16,6 +16,7 @@
 #include "engine/key_table.h"
 #include "engine/worker.h"
 #include "platform/file_system.h"
+#include "platform/startup_timing.h"
 #include "platform/zoom.h"
 
 // Handlers run on the UI thread, the only one that draws; the worker asks for a Redraw
@@ -39,6 +40,33 @@ class StateGuard {
 
 void Present(Application& app) {
   if (app.View) PresentToWindow(*app.View->Target);
+}
+
+// --report-startup: the time to the first frame, and the phases it went to. The phases
+// after main are wall-clock times; before main only the processor time is known.
+void ReportStartup(const Application& app) {
+  const double total = (SteadyMicroseconds() - app.StartedAt) / 1000.0;
+  std::printf("startup: %.1f ms to the first painted frame (from main)\n", total);
+  std::printf("  process start to main   %6.1f ms of processor time (libraries loaded and linked)\n",
+              app.CpuBeforeMain / 1000.0);
+  struct Row {
+    const char* Name;
+    StartupPhase Phase;
+  };
+  constexpr Row kRows[] = {{"SDL and X", StartupPhase::WindowSystem},
+                           {"fonts", StartupPhase::Fonts},
+                           {"skin images", StartupPhase::SkinImages},
+                           {"first paint", StartupPhase::FirstPaint}};
+  double listed = 0;
+  for (const Row& row : kRows) {
+    const double ms = StartupPhaseMicroseconds(row.Phase) / 1000.0;
+    listed += ms;
+    std::printf("  %-22s  %6.1f ms\n", row.Name, ms);
+  }
+  std::printf("  %-22s  %6.1f ms\n", "the rest", total - listed);
+  std::printf("  window mapped at %.1f ms, first frame %.1f ms later\n", (app.MappedAt - app.StartedAt) / 1000.0,
+              total - (app.MappedAt - app.StartedAt) / 1000.0);
+  std::fflush(stdout);
 }
 
 // After a key: a layout change or a brightness step asks for the whole window.
@@ -149,9 +177,12 @@ int InitInstance(Application& app, const AppOptions& options) {
   if (claim == InstanceClaim::Another) return -1;
   if (!error.empty()) std::fprintf(stderr, "kalvex: %s\n", error.c_str());
 
-  if (!StartWindowSystem(error)) {
-    std::fprintf(stderr, "kalvex: %s\n", error.c_str());
-    return 1;
+  {
+    StartupPhaseTimer timer(StartupPhase::WindowSystem);
+    if (!StartWindowSystem(error)) {
+      std::fprintf(stderr, "kalvex: %s\n", error.c_str());
+      return 1;
+    }
   }
   app.WindowSystemStarted = true;
 
@@ -200,7 +231,10 @@ bool CreateMainWindow(Application& app) {
   const bool wide = screen.Orientation == OrientationPortrait && app.Options.ScreenWidth > app.Options.ScreenHeight;
   const AreaSize area = SkinArea[wide ? OrientationLandscape : screen.Orientation];
   SetWindowZoom(app.Options.Zoom);
-  if (!OpenMainWindow(kWindowTitle, area.Width * s, area.Height * s)) return false;
+  {
+    StartupPhaseTimer timer(StartupPhase::WindowSystem);
+    if (!OpenMainWindow(kWindowTitle, area.Width * s, area.Height * s)) return false;
+  }
   app.Running = true;
   // The icon comes with the skins, or installed among the desktop's icons; a window
   // without one still works.
@@ -212,8 +246,25 @@ bool CreateMainWindow(Application& app) {
   for (const std::string& icon : icons) {
     if (SetWindowIcon(icon)) break;
   }
-  // The window's first size event builds the layout, as on the handheld.
+  // The window's first size event builds the layout, as on the handheld, and paints; all
+  // of it happens while the window is still hidden, so that it appears with the
+  // calculator in it instead of staying empty while fonts and pictures load.
   OnSize(app, WindowEvent{.Kind = WindowEventKind::Size, .Width = area.Width * s});
+  {
+    StartupPhaseTimer timer(StartupPhase::WindowSystem);
+    ShowMainWindow();
+  }
+  app.MappedAt = SteadyMicroseconds();
+  {
+    StartupPhaseTimer timer(StartupPhase::FirstPaint);
+    Present(app);
+  }
+  if (app.Options.ReportStartup) {
+    // The first frame is on the screen: report, then close the usual way.
+    app.Options.ReportStartup = false;
+    ReportStartup(app);
+    CloseApplication(app);
+  }
   return true;
 }
 
@@ -255,13 +306,6 @@ void OnPaint(Application& app, const WindowEvent&) {
     PaintWindow(*app.View);
   }
   Present(app);
-  if (app.Options.ReportStartup) {
-    // The first frame is on the screen: report, then close the usual way.
-    app.Options.ReportStartup = false;
-    std::printf("startup: %.1f ms to the first painted frame\n", (SteadyMicroseconds() - app.StartedAt) / 1000.0);
-    std::fflush(stdout);
-    CloseApplication(app);
-  }
 }
 
 void OnStylusDown(Application& app, const WindowEvent& event) {
@@ -319,8 +363,10 @@ void OnSize(Application& app, const WindowEvent& event) {
     }
     app.ClientWidth = event.Width;
     ClearCalculation(app.State);
+    StartupPhaseTimer timer(StartupPhase::FirstPaint);
     PaintWindow(*app.View);
   }
+  StartupPhaseTimer timer(StartupPhase::FirstPaint);
   Present(app);
 }
 

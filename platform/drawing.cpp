@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include "platform/sdl_surface.h"
+#include "platform/startup_timing.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ SurfaceHandle ScaleSurface(const Surface& from, int width, int height) {
 }
 
 SurfaceHandle LoadPng(const std::string& path) {
+  StartupPhaseTimer timer(StartupPhase::SkinImages);
   if (!ImageLibraryReady()) return nullptr;
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) return nullptr;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/sdl_surface.h"
+#include "platform/startup_timing.h"
 
 namespace {
 
@@ -259,6 +260,7 @@ void FontRelease::operator()(Font* font) const {
 }
 
 FontHandle OpenFont(const FontRequest& request) {
+  StartupPhaseTimer timer(StartupPhase::Fonts);
   if (!LibrariesReady() || request.Height <= 0 || request.AverageWidth <= 0) return nullptr;
   std::string family;
   std::string file = FindFaceFile(request.Face, family);

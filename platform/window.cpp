@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/sdl_surface.h"
+#include "platform/startup_timing.h"
 #include "platform/zoom.h"
 
 namespace {
@@ -224,12 +225,17 @@ bool OpenMainWindow(const std::string& title, int width, int height) {
   ClientWidth = width;
   ClientHeight = height;
   MainWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                WindowLength(width, Zoom), WindowLength(height, Zoom), SDL_WINDOW_SHOWN);
+                                WindowLength(width, Zoom), WindowLength(height, Zoom), SDL_WINDOW_HIDDEN);
   return MainWindow != nullptr;
+}
+
+void ShowMainWindow() {
+  if (MainWindow != nullptr) SDL_ShowWindow(MainWindow);
 }
 
 bool SetWindowIcon(const std::string& path) {
   if (MainWindow == nullptr) return false;
+  StartupPhaseTimer timer(StartupPhase::SkinImages);
   SDL_Surface* icon = IMG_Load(path.c_str());
   if (icon == nullptr) return false;
   SDL_SetWindowIcon(MainWindow, icon);

@@ -6,7 +6,8 @@ PACKAGES="cmake ninja-build g++ pkg-config make
 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig1-dev libfreetype-dev
 libcairo2-dev libpango1.0-dev fonts-wine fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xfonts-base xdotool x11-utils imagemagick xdg-utils clang libclang-rt-14-dev"
+xvfb xfonts-base xdotool x11-utils imagemagick xdg-utils clang libclang-rt-14-dev
+x11-apps libx11-dev libxdamage-dev"
 
 missing=""
 for p in $PACKAGES; do

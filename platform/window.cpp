@@ -3,7 +3,6 @@
 #include "platform/window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <atomic>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/png_file.h"
 #include "platform/sdl_surface.h"
 #include "platform/startup_timing.h"
 #include "platform/zoom.h"
@@ -236,7 +236,7 @@ void ShowMainWindow() {
 bool SetWindowIcon(const std::string& path) {
   if (MainWindow == nullptr) return false;
   StartupPhaseTimer timer(StartupPhase::SkinImages);
-  SDL_Surface* icon = IMG_Load(path.c_str());
+  SDL_Surface* icon = ReadPngFile(path, true);
   if (icon == nullptr) return false;
   SDL_SetWindowIcon(MainWindow, icon);
   SDL_FreeSurface(icon);

@@ -119,3 +119,5 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
 std::string StateDirectory() { return AppDirectory("XDG_STATE_HOME", ".local/state"); }
 
 std::string ConfigDirectory() { return AppDirectory("XDG_CONFIG_HOME", ".config"); }
+
+std::string CacheDirectory() { return AppDirectory("XDG_CACHE_HOME", ".cache"); }

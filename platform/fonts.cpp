@@ -1,9 +1,8 @@
-// Finds faces with fontconfig, sizes them from their own metrics with FreeType, and
-// measures and draws text with SDL_ttf one glyph at a time.
+// Finds faces through font_files (fontconfig's answers, remembered), sizes them from their
+// own metrics with FreeType, and measures and draws text with SDL_ttf one glyph at a time.
 #include "platform/fonts.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -11,17 +10,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
-#include <strings.h>
+#include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/font_files.h"
 #include "platform/sdl_surface.h"
 #include "platform/startup_timing.h"
 
 namespace {
 
-// Debian ships a free Tahoma with Wine, in a folder fontconfig does not index.
-constexpr const char* kExtraFontFolder = "/usr/share/wine/fonts";
 constexpr const char* kStandInFace = "DejaVu Sans";
 
 // What sizing needs from a face, in font units.
@@ -37,62 +36,12 @@ struct OpenedFace {
   int BaselineShift = 0;  // added to y so that SDL_ttf's baseline lands on the cell's
 };
 
-// A private fontconfig catalogue with Wine's folder added, released at exit so that leak
-// checkers see nothing of it.
-class FontCatalogue {
- public:
-  FontCatalogue() : config_(FcInitLoadConfigAndFonts()) {
-    if (config_ != nullptr) FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(kExtraFontFolder));
-  }
-  ~FontCatalogue() {
-    if (config_ != nullptr) FcConfigDestroy(config_);
-  }
-  FontCatalogue(const FontCatalogue&) = delete;
-  FontCatalogue& operator=(const FontCatalogue&) = delete;
-  FcConfig* Config() const { return config_; }
-
- private:
-  FcConfig* config_;
-};
-
-FcConfig* Catalogue() {
-  static const FontCatalogue catalogue;
-  return catalogue.Config();
-}
-
 bool LibrariesReady() {
-  static const bool ready = (TTF_WasInit() != 0 || TTF_Init() == 0) && Catalogue() != nullptr;
+  static const bool ready = TTF_WasInit() != 0 || TTF_Init() == 0;
   return ready;
 }
 
-// The file of the face fontconfig matches for a family, or "" when the best match is
-// another family (fontconfig always answers with something).
-std::string FindFaceFile(const std::string& family, std::string& matchedFamily) {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (pattern == nullptr) return "";
-  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(Catalogue(), pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(Catalogue(), pattern, &result);
-  FcPatternDestroy(pattern);
-  std::string file;
-  if (match != nullptr) {
-    FcChar8* foundFamily = nullptr;
-    FcChar8* foundFile = nullptr;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &foundFamily) == FcResultMatch &&
-        FcPatternGetString(match, FC_FILE, 0, &foundFile) == FcResultMatch &&
-        strcasecmp(reinterpret_cast<const char*>(foundFamily), family.c_str()) == 0) {
-      file = reinterpret_cast<const char*>(foundFile);
-      matchedFamily = reinterpret_cast<const char*>(foundFamily);
-    }
-    FcPatternDestroy(match);
-  }
-  return file;
-}
-
-bool ReadFaceMetrics(const std::string& file, FaceMetrics& metrics) {
+bool ReadFaceMetricsFromFile(const std::string& file, FaceMetrics& metrics) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) return false;
   FT_Face face = nullptr;
@@ -114,6 +63,22 @@ bool ReadFaceMetrics(const std::string& file, FaceMetrics& metrics) {
   }
   FT_Done_FreeType(library);
   return ok;
+}
+
+// Every layout opens two sizes of one face; its metrics are read from the file once.
+bool ReadFaceMetrics(const std::string& file, FaceMetrics& metrics) {
+  static std::mutex lock;
+  static std::vector<std::pair<std::string, FaceMetrics>> known;
+  std::lock_guard<std::mutex> guard(lock);
+  for (const auto& [path, read] : known) {
+    if (path == file) {
+      metrics = read;
+      return true;
+    }
+  }
+  if (!ReadFaceMetricsFromFile(file, metrics)) return false;
+  known.emplace_back(file, metrics);
+  return true;
 }
 
 // SDL_ttf sizes a face by points and resolution; at one point, a resolution of 72 × ppem
@@ -144,7 +109,15 @@ void AppendCodePoints(std::u16string_view text, std::vector<char32_t>& out) {
 
 struct Font {
   OpenedFace Primary;     // the requested face (or the stand-in when it was missing)
-  OpenedFace StandIn;     // DejaVu Sans at the same scale, for characters Primary lacks
+  // DejaVu Sans at the same scale, for characters Primary lacks; opened the first time
+  // one is asked for, since most displays never need it.
+  mutable OpenedFace StandIn;
+  struct {
+    std::string File;  // empty when there is no stand-in, or it is Primary's own file
+    double PpemX = 0, PpemY = 0;
+    int Ascent = 0;
+    mutable bool Tried = false;
+  } StandInRequest;
   std::string Family;     // family of Primary
   int CellHeight = 0;     // pixels from the top of the cell to its bottom
   // Rendered glyphs by face, colour and character, cut to the rows and columns that carry
@@ -234,12 +207,20 @@ struct Font {
   };
   mutable std::unordered_map<char32_t, CharMetrics> Metrics;
 
+  bool OpenStandIn() const {
+    if (!StandInRequest.Tried && !StandInRequest.File.empty()) {
+      StandIn = OpenScaled(StandInRequest.File, StandInRequest.PpemX, StandInRequest.PpemY, StandInRequest.Ascent);
+    }
+    StandInRequest.Tried = true;
+    return StandIn.Ttf != nullptr;
+  }
+
   const CharMetrics& MetricsOf(char32_t c) const {
     auto found = Metrics.find(c);
     if (found != Metrics.end()) return found->second;
     CharMetrics m;
     m.Face = &Primary;
-    if (StandIn.Ttf != nullptr && TTF_GlyphIsProvided32(Primary.Ttf, c) == 0 && TTF_GlyphIsProvided32(StandIn.Ttf, c) != 0) {
+    if (TTF_GlyphIsProvided32(Primary.Ttf, c) == 0 && OpenStandIn() && TTF_GlyphIsProvided32(StandIn.Ttf, c) != 0) {
       m.Face = &StandIn;
     }
     int maxX = 0, minY = 0, maxY = 0;
@@ -262,13 +243,14 @@ void FontRelease::operator()(Font* font) const {
 FontHandle OpenFont(const FontRequest& request) {
   StartupPhaseTimer timer(StartupPhase::Fonts);
   if (!LibrariesReady() || request.Height <= 0 || request.AverageWidth <= 0) return nullptr;
-  std::string family;
-  std::string file = FindFaceFile(request.Face, family);
-  std::string standInFamily;
-  const std::string standInFile = FindFaceFile(kStandInFace, standInFamily);
+  const FaceFile face = FindFaceFile(request.Face);
+  const FaceFile standIn = FindFaceFile(kStandInFace);
+  std::string file = face.File;
+  std::string family = face.Family;
+  const std::string& standInFile = standIn.File;
   if (file.empty()) {
     file = standInFile;
-    family = standInFamily;
+    family = standIn.Family;
   }
   FaceMetrics metrics{};
   if (file.empty() || !ReadFaceMetrics(file, metrics)) return nullptr;
@@ -289,7 +271,12 @@ FontHandle OpenFont(const FontRequest& request) {
   font->Primary = OpenScaled(file, ppemX, ppemY, ascent);
   if (font->Primary.Ttf == nullptr) return nullptr;
   // The stand-in draws at the same pixels per em, on the same baseline.
-  if (!standInFile.empty() && standInFile != file) font->StandIn = OpenScaled(standInFile, ppemX, ppemY, ascent);
+  if (!standInFile.empty() && standInFile != file) {
+    font->StandInRequest.File = standInFile;
+    font->StandInRequest.PpemX = ppemX;
+    font->StandInRequest.PpemY = ppemY;
+    font->StandInRequest.Ascent = ascent;
+  }
   return font;
 }
 

@@ -11,7 +11,10 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/file_system.h"
 #include "platform/png_file.h"
 #include "platform/sdl_surface.h"
 #include "platform/startup_timing.h"
@@ -187,7 +190,24 @@ bool StartWindowSystem(std::string& error) {
   if ((runtime == nullptr || runtime[0] == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+  // Opening the X input method reads the locale's whole compose table, the largest single
+  // cost of starting SDL; libX11 keeps a compiled copy where XCOMPOSECACHE points (for users
+  // other than root, who get no per-user cache) and checks it against the table itself.
+  // Ours lives in our cache folder unless the user keeps libX11's own. Set only while SDL
+  // starts, so that programs we start do not inherit it.
+  bool composeCacheSet = false;
+  if (std::getenv("XCOMPOSECACHE") == nullptr && geteuid() != 0) {
+    const char* home = std::getenv("HOME");
+    struct stat existing;
+    const bool ownCache = home != nullptr && ::stat((std::string(home) + "/.compose-cache").c_str(), &existing) == 0;
+    const std::string cache = CacheDirectory();
+    if (!ownCache && !cache.empty() && MakeDirectories(cache + "/compose")) {
+      composeCacheSet = setenv("XCOMPOSECACHE", (cache + "/compose").c_str(), 1) == 0;
+    }
+  }
+  const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+  if (composeCacheSet) unsetenv("XCOMPOSECACHE");
+  if (started != 0) {
     error = std::string("no display to open the calculator window on (") + SDL_GetError() + ")";
     return false;
   }

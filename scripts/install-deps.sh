@@ -3,7 +3,7 @@
 # As root it runs apt-get itself; otherwise it prints the exact command and fails.
 set -eu
 PACKAGES="cmake ninja-build g++ pkg-config make
-libsdl2-dev libsdl2-ttf-dev libpng-dev libfontconfig1-dev libfreetype-dev
+libsdl2-dev libpng-dev libfontconfig1-dev libfreetype-dev
 libcairo2-dev libpango1.0-dev fonts-wine fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xfonts-base xdotool x11-utils imagemagick xdg-utils clang libclang-rt-14-dev

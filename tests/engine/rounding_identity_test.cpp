@@ -181,7 +181,11 @@ class Draw {
   std::mt19937_64 engine_;
 };
 
-bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+// Bit for bit, except that any NaN matches any NaN: the sum of two NaNs is whichever the
+// compiled addition passes on, and every NaN is treated alike downstream.
+bool Same(double a, double b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+}
 
 // ---- The checks. ----
 

@@ -4,6 +4,9 @@
 # timed from the fork to the window being mapped and to the first drawing in it as the
 # display server reports them (kalvex-map-watcher), with the resident memory read from
 # /proc once the program sits idle. Prints each median and the ratios to the goals.
+# kalvex-sdl-floor, an SDL2 window of the calculator's size that only fills itself, runs
+# in the same turns: what SDL2 alone costs on this display, which the calculator cannot
+# go below while SDL2 is its window layer.
 #
 # Usage: bench/startup-vs-peers.sh [BUILD_DIR]     (default: build; RUNS=7)
 set -euo pipefail
@@ -12,9 +15,10 @@ BUILD=${1:-build}
 RUNS=${RUNS:-7}
 KALVEX=$BUILD/kalvex
 WATCHER=$BUILD/kalvex-map-watcher
+FLOOR=$BUILD/kalvex-sdl-floor
 XCALC=$(command -v xcalc || true)
 
-for need in "$KALVEX" "$WATCHER"; do
+for need in "$KALVEX" "$WATCHER" "$FLOOR"; do
   [ -x "$need" ] || { echo "startup-vs-peers: $need is not built" >&2; exit 1; }
 done
 [ -n "$XCALC" ] || { echo "startup-vs-peers: xcalc is missing (scripts/install-deps.sh installs x11-apps)" >&2; exit 1; }
@@ -48,31 +52,39 @@ field() { sed -n "s/.*$1=\([0-9.-]*\).*/\1/p"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 measure "$XCALC" >/dev/null
+measure "$FLOOR" >/dev/null
 measure "$KALVEX" >/dev/null
-: >"$WORK/xcalc" >"$WORK/kalvex"
+: >"$WORK/xcalc" >"$WORK/floor" >"$WORK/kalvex"
 for _ in $(seq "$RUNS"); do
   measure "$XCALC" >>"$WORK/xcalc"
+  measure "$FLOOR" >>"$WORK/floor"
   measure "$KALVEX" >>"$WORK/kalvex"
 done
 
-xmap=$(field map_ms <"$WORK/xcalc" | median)
-xpaint=$(field paint_ms <"$WORK/xcalc" | median)
-xrss=$(field rss_kb <"$WORK/xcalc" | median)
-kmap=$(field map_ms <"$WORK/kalvex" | median)
-kpaint=$(field paint_ms <"$WORK/kalvex" | median)
-krss=$(field rss_kb <"$WORK/kalvex" | median)
-# The first frame after mapping, run by run, then its median.
-kafter=$(awk '{ for (i = 1; i <= NF; ++i) { split($i, kv, "="); f[kv[1]] = kv[2] } print f["paint_ms"] - f["map_ms"] }' \
-  "$WORK/kalvex" | median)
+# The medians of one program's runs: mapped, first frame, first frame after mapping, RSS.
+medians() {
+  local map paint after rss
+  map=$(field map_ms <"$1" | median)
+  paint=$(field paint_ms <"$1" | median)
+  after=$(awk '{ for (i = 1; i <= NF; ++i) { split($i, kv, "="); f[kv[1]] = kv[2] } print f["paint_ms"] - f["map_ms"] }' "$1" | median)
+  rss=$(field rss_kb <"$1" | median)
+  echo "$map $paint $after $rss"
+}
 
-awk -v runs="$RUNS" -v xmap="$xmap" -v xpaint="$xpaint" -v xrss="$xrss" -v kmap="$kmap" -v kpaint="$kpaint" \
-  -v krss="$krss" -v kafter="$kafter" 'BEGIN {
-  printf "start-up beside xcalc, median of %d alternating runs under one Xvfb\n", runs
-  printf "%-10s %18s %22s %14s\n", "", "window mapped", "first frame drawn", "idle RSS"
-  printf "%-10s %15.1f ms %19.1f ms %11.1f MB\n", "xcalc", xmap, xpaint, xrss / 1024
-  printf "%-10s %15.1f ms %19.1f ms %11.1f MB\n", "kalvex", kmap, kpaint, krss / 1024
-  ratio = kmap / xmap
-  printf "ratio kalvex/xcalc to the mapped window: %.2f (goal 1.2 or less)%s\n", ratio, ratio <= 1.2 ? "" : "  << missed"
-  printf "kalvex first frame after mapping: %.1f ms (goal 5 ms or less)%s\n", kafter, kafter <= 5 ? "" : "  << missed"
-  printf "kalvex idle RSS: %.1f MB (goal 12 MB or less)%s\n", krss / 1024, krss / 1024 <= 12 ? "" : "  << missed"
-}'
+{
+  echo "xcalc $(medians "$WORK/xcalc")"
+  echo "SDL2-alone $(medians "$WORK/floor")"
+  echo "kalvex $(medians "$WORK/kalvex")"
+} | awk -v runs="$RUNS" '
+  { name[NR] = $1; map[NR] = $2; paint[NR] = $3; after[NR] = $4; rss[NR] = $5 }
+  END {
+    printf "start-up beside xcalc, median of %d alternating runs under one Xvfb\n", runs
+    printf "%-11s %15s %19s %19s %11s\n", "", "window mapped", "first frame drawn", "frame after map", "idle RSS"
+    for (i = 1; i <= NR; ++i) {
+      printf "%-11s %12.1f ms %16.1f ms %16.1f ms %8.1f MB\n", name[i], map[i], paint[i], after[i], rss[i] / 1024
+    }
+    ratio = map[3] / map[1]
+    printf "ratio kalvex/xcalc to the mapped window: %.2f (goal 1.2 or less)%s\n", ratio, ratio <= 1.2 ? "" : "  << missed"
+    printf "kalvex first frame after mapping: %.1f ms (goal 5 ms or less)%s\n", after[3], after[3] <= 5 ? "" : "  << missed"
+    printf "kalvex idle RSS: %.1f MB (goal 12 MB or less)%s\n", rss[3] / 1024, rss[3] / 1024 <= 12 ? "" : "  << missed"
+  }'

@@ -43,6 +43,7 @@ bench: deps
 	@cmake --preset bench > /dev/null
 	@cmake --build --preset bench -j $(JOBS)
 	@./build-bench/bench/kalvex-bench
+	@bench/startup-vs-peers.sh build-bench
 
 asan-test: deps
 	@cmake --preset asan > /dev/null

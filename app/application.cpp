@@ -11,6 +11,7 @@
 #include "calculator/resets.h"
 #include "calculator/result.h"
 #include "platform/file_system.h"
+#include "platform/startup_timing.h"
 
 // Handlers run on the UI thread, the only one that touches the calculator; the worker
 // computes from copies and asks for a Redraw event, whose handler posts its result.
@@ -37,6 +38,33 @@ bool HostSave(void* context) {
 
 void SaveBeforeTheDisplayGoes() {
   if (RunningApplication != nullptr) SaveInEmergency(RunningApplication->Keeper, RunningApplication->State);
+}
+
+// --report-startup: the time to the first frame, and the phases it went to. The phases
+// after main are wall-clock times; before main only the processor time is known.
+void ReportStartup(const Application& app) {
+  const double total = (SteadyMicroseconds() - app.StartedAt) / 1000.0;
+  std::printf("startup: %.1f ms to the first painted frame (from main)\n", total);
+  std::printf("  process start to main   %6.1f ms of processor time (libraries loaded and linked)\n",
+              app.CpuBeforeMain / 1000.0);
+  struct Row {
+    const char* Name;
+    StartupPhase Phase;
+  };
+  constexpr Row kRows[] = {{"SDL and X", StartupPhase::WindowSystem},
+                           {"fonts", StartupPhase::Fonts},
+                           {"skin images", StartupPhase::SkinImages},
+                           {"first paint", StartupPhase::FirstPaint}};
+  double listed = 0;
+  for (const Row& row : kRows) {
+    const double ms = StartupPhaseMicroseconds(row.Phase) / 1000.0;
+    listed += ms;
+    std::printf("  %-22s  %6.1f ms\n", row.Name, ms);
+  }
+  std::printf("  %-22s  %6.1f ms\n", "the rest", total - listed);
+  std::printf("  window mapped at %.1f ms, first frame %.1f ms later\n", (app.MappedAt - app.StartedAt) / 1000.0,
+              total - (app.MappedAt - app.StartedAt) / 1000.0);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -97,7 +125,10 @@ bool CreateMainWindow(Application& app) {
   const bool wide = screen.Orientation == OrientationPortrait && app.Options.ScreenWidth > app.Options.ScreenHeight;
   const AreaSize area = SkinArea[wide ? OrientationLandscape : screen.Orientation];
   SetWindowZoom(app.Options.Zoom);
-  if (!OpenMainWindow(kWindowTitle, area.Width * s, area.Height * s)) return false;
+  {
+    StartupPhaseTimer timer(StartupPhase::WindowSystem);
+    if (!OpenMainWindow(kWindowTitle, area.Width * s, area.Height * s)) return false;
+  }
   app.Running = true;
   app.Title = kWindowTitle;
   RunningApplication = &app;
@@ -112,14 +143,30 @@ bool CreateMainWindow(Application& app) {
   for (const std::string& icon : icons) {
     if (SetWindowIcon(icon)) break;
   }
-  // The window's first size event builds the layout, as on the handheld.
+  // The window's first size event builds the layout, as on the handheld, and paints; all
+  // of it happens while the window is still hidden, so that it appears with the
+  // calculator in it instead of staying empty while fonts and pictures load.
   OnSize(app, WindowEvent{.Kind = WindowEventKind::Size, .Width = area.Width * s});
   if (app.Keeper.StartNotice != 0) {
     ShowNotice(app.State, app.Keeper.StartNotice);
     DrawDisplay(*app.View);
-    PresentToWindow(*app.View->Target);
   }
   UpdateTitle(app);
+  {
+    StartupPhaseTimer timer(StartupPhase::WindowSystem);
+    ShowMainWindow();
+  }
+  app.MappedAt = SteadyMicroseconds();
+  {
+    StartupPhaseTimer timer(StartupPhase::FirstPaint);
+    PresentToWindow(*app.View->Target);
+  }
+  if (app.Options.ReportStartup) {
+    // The first frame is on the screen: report, then close the usual way.
+    app.Options.ReportStartup = false;
+    ReportStartup(app);
+    CloseApplication(app);
+  }
   return true;
 }
 

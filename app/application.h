@@ -30,6 +30,8 @@ struct Application {
   int ExitCode = 0;                          // what the event loop ends with
   unsigned long long StartedAt = 0;          // steady-clock microseconds when main began
   std::string Title;                         // the window's title as last set
+  unsigned long long CpuBeforeMain = 0;      // processor microseconds used before main began
+  unsigned long long MappedAt = 0;           // steady-clock microseconds when the window was mapped
 };
 
 // Microseconds on a steady clock; main notes it first thing for --report-startup.
@@ -40,8 +42,9 @@ unsigned long long SteadyMicroseconds();
 // asked to come forward); 1 without a display or a skin library; 2 for an unsupported screen.
 // The state file is not touched unless everything before it succeeded.
 int InitInstance(Application& app, const AppOptions& options);
-// The window at the size of the skin area, its first size event and paint. False if the
-// window could not be made.
+// The window at the size of the skin area, its first size event and paint, all before the
+// window is shown, so it appears with the calculator drawn in it. False if the window
+// could not be made.
 bool CreateMainWindow(Application& app);
 // Waits for events and routes them until the window is destroyed; returns the exit code.
 int RunEventLoop(Application& app);

@@ -133,7 +133,7 @@ std::string UsageText() {
          "  --screen WxH      the device screen the calculator fills: 240x320, 320x240,\n"
          "                    240x240, 480x640 (default), 640x480 or 480x480\n"
          "  --zoom F          show the calculator F times larger: 1 to 4 in half steps\n"
-         "  --report-startup  print the milliseconds to the first painted frame, then close\n"
+         "  --report-startup  print the time to the first painted frame and its phases, then close\n"
          "  -h, --help        print this text and exit\n"
          "  --version         print the version and exit\n"
          "\n"

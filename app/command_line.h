@@ -16,7 +16,7 @@ struct AppOptions {
   int ScreenWidth = 480;   // the device screen (--screen WxH)
   int ScreenHeight = 640;
   double Zoom = 1.0;       // how much larger the window shows the picture (--zoom F)
-  bool ReportStartup = false;  // print the milliseconds to the first painted frame, then close
+  bool ReportStartup = false;  // print the time to the first painted frame and its phases, then close
 };
 
 // Reads the arguments after the program name. A screen size must be one the calculator

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "platform/startup_timing.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ Application TheApplication;
 
 int main(int argc, char** argv) {
   TheApplication.StartedAt = SteadyMicroseconds();
+  TheApplication.CpuBeforeMain = ProcessCpuMicroseconds();
   const std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions options;
   std::string error;

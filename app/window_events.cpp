@@ -8,6 +8,7 @@
 #include "calculator/number_entry.h"
 #include "calculator/solver_thread.h"
 #include "keypad/key_dispatch.h"
+#include "platform/startup_timing.h"
 #include "platform/zoom.h"
 
 namespace {
@@ -76,13 +77,6 @@ const size_t WindowEventCount = std::size(WindowEvents);
 void OnPaint(Application& app, const WindowEvent&) {
   PaintWindow(*app.View);
   Present(app);
-  if (app.Options.ReportStartup) {
-    // The first frame is on the screen: report, then close the usual way.
-    app.Options.ReportStartup = false;
-    std::printf("startup: %.1f ms to the first painted frame\n", (SteadyMicroseconds() - app.StartedAt) / 1000.0);
-    std::fflush(stdout);
-    CloseApplication(app);
-  }
 }
 
 void OnStylusDown(Application& app, const WindowEvent& event) {
@@ -142,6 +136,7 @@ void OnSize(Application& app, const WindowEvent& event) {
   }
   app.ClientWidth = event.Width;
   ClearCalculation(app.State);
+  StartupPhaseTimer timer(StartupPhase::FirstPaint);
   PaintWindow(*app.View);
   Present(app);
 }

@@ -39,6 +39,7 @@ struct Goal {
   double LimitSeconds;   // the figure must stay below this; 0 when it is compared instead
   const char* Baseline;  // a benchmark to compare with, or nullptr
   double MinSpeedup;     // how many times faster than the baseline it must be
+  double MaxSlowdown = 0;  // or how many times the baseline's time it may take at most
 };
 
 constexpr Goal kGoals[] = {
@@ -50,7 +51,7 @@ constexpr Goal kGoals[] = {
     {"RebuildLayout at 480x640", "BM_RebuildLayout", 20e-3, nullptr, 0},
     {"I/YR of a 30-year monthly mortgage", "BM_IYrMortgage", 0, "BM_IYrMortgageNewtonBaseline", 0},
     {"IRR/YR of 20 flows, counts to 99", "BM_Irr20Flows", 0, "BM_Irr20FlowsNewtonBaseline", 10},
-    {"AMORT over periods 1 to 999", "BM_AmortizeRange1To999", 0, "BM_AmortizeRange1To999PlainBaseline", 0},
+    {"AMORT over periods 1 to 999", "BM_AmortizeRange1To999", 0, "BM_AmortizeRange1To999PlainBaseline", 0, 100},
 };
 
 std::string Format(double seconds) {
@@ -100,6 +101,12 @@ int main(int argc, char** argv) {
           met = base->second / t >= g.MinSpeedup;
           goal += met ? ", goal " : ", MISSED goal ";
           std::snprintf(buffer, sizeof buffer, "%.0fx", g.MinSpeedup);
+          goal += buffer;
+        }
+        if (g.MaxSlowdown > 0) {
+          met = t / base->second <= g.MaxSlowdown;
+          goal += met ? ", goal " : ", MISSED goal ";
+          std::snprintf(buffer, sizeof buffer, "%.0fx its time at most", g.MaxSlowdown);
           goal += buffer;
         }
       }

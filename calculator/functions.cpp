@@ -98,21 +98,96 @@ double RoundToDisplay(const DisplayMode& mode, double x) {
   // extreme inputs would otherwise carry an overflow from period to period.
   if (!(a < 1e12)) return KeepInRange(x);
   if (a < 5e-12) return 0;
-  std::u16string t = FormatNumber(mode, a);
-  char16_t radix = mode.RadixComma ? u',' : u'.';
-  std::string plain;
-  int places = -1;  // digits copied after the radix character; -1 before it
-  for (char16_t c : t) {
-    if (c == radix) {
-      plain.push_back('.');
-      places = 0;
-    } else if (c >= u'0' && c <= u'9') {
-      if (places >= mode.Digits) break;
-      plain.push_back(static_cast<char>(c));
-      if (places >= 0) ++places;
+  const int dd = mode.Digits;
+  if (dd < 0 || dd > 9) {
+    // No key stores such a count; the displayed text, cut to dd places, is read back.
+    std::u16string t = FormatNumber(mode, a);
+    char16_t radix = mode.RadixComma ? u',' : u'.';
+    std::string plain;
+    int places = -1;  // digits copied after the radix character; -1 before it
+    for (char16_t c : t) {
+      if (c == radix) {
+        plain.push_back('.');
+        places = 0;
+      } else if (c >= u'0' && c <= u'9') {
+        if (places >= dd) break;
+        plain.push_back(static_cast<char>(c));
+        if (places >= 0) ++places;
+      }
     }
+    double v = std::strtod(plain.c_str(), nullptr);
+    return x < 0 ? -v : v;
   }
-  double v = std::strtod(plain.c_str(), nullptr);
+  // The value of the text FormatNumber shows for a, cut to dd places: the very steps of
+  // its rounding, done on integers rather than text. An amortization rounds five amounts
+  // a period, and printing and reading back each one cost hundreds of times the period's
+  // arithmetic. The text starts as a printed with twelve decimals (rounded half to even,
+  // as printf rounds the exact binary value): integer part `whole` and twelve decimal
+  // digits `twelve`.
+  static constexpr unsigned long long kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                                  10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                                  100000000000ULL, 1000000000000ULL};
+  static constexpr double kPow10Double[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  constexpr unsigned long long kOne = kPow10[12];  // one unit of the integer part, in twelfths
+  const double integerPart = std::floor(a);
+  unsigned long long whole = static_cast<unsigned long long>(integerPart);
+  // The fraction (exact) times 10^12: y is that product rounded to a double and lost what
+  // the rounding lost, exactly, so the halfway cases are decided on the exact product.
+  const double fraction = a - integerPart;
+  const double y = fraction * 1e12;
+  const double lost = std::fma(fraction, 1e12, -y);
+  const double below = std::floor(y);
+  const double rest = y - below;
+  unsigned long long twelve = static_cast<unsigned long long>(below);
+  if (rest > 0.5 || (rest == 0.5 && (lost > 0 || (lost == 0 && (twelve & 1) != 0)))) ++twelve;
+  if (twelve == kOne) {
+    twelve = 0;
+    ++whole;
+  }
+  // Decimal k (1 to 12) of the text; later ones are 0.
+  auto digit = [&twelve](int k) -> unsigned { return k > 12 ? 0 : static_cast<unsigned>(twelve / kPow10[12 - k] % 10); };
+  // A unit added at decimal k, carrying into the integer part; k = 0 adds to the integer.
+  auto addUnit = [&twelve, &whole](int k) {
+    twelve += k == 0 ? kOne : kPow10[12 - k];
+    if (twelve >= kOne) {
+      twelve -= kOne;
+      ++whole;
+    }
+  };
+  int decimals;  // the decimals FormatNumber's text keeps
+  if (a < 1) {
+    if (a <= std::pow(10.0, -dd)) {
+      // Below the places shown the text keeps the first significant digit, rounded from
+      // that digit itself (RoundToFirstDigit).
+      const int d = static_cast<int>(-std::floor(std::log10(a)));
+      if (d >= 1 && digit(d) >= 5) {
+        twelve -= digit(d) * kPow10[12 - d];
+        addUnit(d - 1);
+      } else if (digit(d + 1) >= 5) {
+        addUnit(d);
+      }
+      decimals = d > 0 && digit(d) == 0 ? d - 1 : d;
+    } else {
+      if (digit(dd + 1) >= 5) addUnit(dd);
+      decimals = dd;
+    }
+  } else {
+    // The number of integer digits as FormatNumber counts them, from log10: the exact
+    // count wherever log10 cannot be off by one, that is away from the powers of ten.
+    int c = 1;
+    while (c < 12 && integerPart >= kPow10Double[c]) ++c;
+    if (!(a >= kPow10Double[c - 1] * (1 + 1e-9) && a <= kPow10Double[c] * (1 - 1e-9))) {
+      c = static_cast<int>(std::log10(a) + 1);
+    }
+    const int places = c + dd <= 12 ? dd : (c > 12 ? 0 : 12 - c);
+    if (digit(places + 1) >= 5) addUnit(places);
+    decimals = places;
+  }
+  // The text cut to the places shown, read as a number: n / 10^kept is exact in its parts
+  // and correctly rounded once, as reading the text would round it.
+  const int kept = decimals < dd ? decimals : dd;
+  const unsigned long long n = whole * kPow10[kept] + twelve / kPow10[12 - kept];
+  const double v = static_cast<double>(n) / kPow10Double[kept];
   return x < 0 ? -v : v;
 }
 

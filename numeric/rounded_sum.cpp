@@ -1,10 +1,9 @@
 // Sums and differences with the rounding noise below the twelfth digit removed: the result
-// is printed to the digits the larger operand can carry and read back.
+// is rounded to the digits the larger operand can carry.
 #include "numeric/rounded_sum.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -20,9 +19,14 @@ double RoundedCombination(double a, double b, double s) {
   if (e1 - e2 > 12) return 0;
   int places = e2 - e1 + 12;
   if (places < 0) places = 0;  // e2 can exceed e1 by at most one, so this never bites
+  // The digits printf's %.*e gives, read back: std::to_chars with a precision rounds
+  // exactly as printf does and std::from_chars reads as strtod does, without the locale
+  // and format-string work of either.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", places, s);
-  return std::strtod(buffer, nullptr);
+  const std::to_chars_result printed = std::to_chars(buffer, buffer + sizeof buffer, s, std::chars_format::scientific, places);
+  double v = 0;
+  std::from_chars(buffer, printed.ptr, v);
+  return v;
 }
 
 }  // namespace

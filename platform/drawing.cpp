@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include <SDL_image.h>
-
+#include "platform/png_file.h"
 #include "platform/sdl_surface.h"
+#include "platform/startup_timing.h"
 
 namespace {
 
@@ -32,11 +32,6 @@ void CopyKeyed(const Surface& from, Surface& to, int left, int top) {
 SurfaceHandle Adopt(SDL_Surface* sdl) {
   if (sdl == nullptr) return nullptr;
   return SurfaceHandle(new Surface{sdl});
-}
-
-bool ImageLibraryReady() {
-  static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-  return ready;
 }
 
 }  // namespace
@@ -99,19 +94,13 @@ SurfaceHandle ScaleSurface(const Surface& from, int width, int height) {
 }
 
 SurfaceHandle LoadPng(const std::string& path) {
-  if (!ImageLibraryReady()) return nullptr;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) return nullptr;
-  // One pixel format everywhere keeps blits, colour keys and pixel reads simple.
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, kPictureFormat, 0);
-  SDL_FreeSurface(loaded);
-  return Adopt(converted);
+  StartupPhaseTimer timer(StartupPhase::SkinImages);
+  // Decoded straight into our one pixel format: one format everywhere keeps blits, colour
+  // keys and pixel reads simple, and no second copy of the picture is ever made.
+  return Adopt(ReadPngFile(path, false));
 }
 
-bool SavePng(const Surface& surface, const std::string& path) {
-  if (!ImageLibraryReady()) return false;
-  return IMG_SavePNG(surface.Sdl, path.c_str()) == 0;
-}
+bool SavePng(const Surface& surface, const std::string& path) { return WritePngFile(surface.Sdl, path); }
 
 std::vector<uint8_t> ReadBgr24(const Surface& surface) {
   const int width = surface.Sdl->w;

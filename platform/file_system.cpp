@@ -221,3 +221,5 @@ void UnlockFolder(int fd) {
 std::string StateDirectory() { return AppDirectory("XDG_STATE_HOME", ".local/state"); }
 
 std::string ConfigDirectory() { return AppDirectory("XDG_CONFIG_HOME", ".config"); }
+
+std::string CacheDirectory() { return AppDirectory("XDG_CACHE_HOME", ".cache"); }

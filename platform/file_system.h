@@ -68,5 +68,8 @@ void UnlockFolder(int fd);
 std::string StateDirectory();
 // The same for configuration ($XDG_CONFIG_HOME/kalvex-se, else ~/.config/kalvex-se).
 std::string ConfigDirectory();
+// The same for caches ($XDG_CACHE_HOME/kalvex-se, else ~/.cache/kalvex-se): files that can
+// be made again and may be deleted at any time.
+std::string CacheDirectory();
 // Creates a folder and its parents (mode 0700 for the new ones); true if it exists after.
 bool MakeDirectories(const std::string& path);

@@ -1,26 +1,30 @@
-// Finds faces with fontconfig, sizes them from their own metrics with FreeType, and
-// measures and draws text with SDL_ttf one glyph at a time.
+// Finds faces through font_files (fontconfig's answers, remembered), sizes them from their
+// own metrics, and measures and draws text one glyph at a time with FreeType. The glyphs
+// are placed and blended exactly as SDL_ttf's blended rendering of a single character
+// placed them, which this code used before: SDL_ttf brought HarfBuzz and GLib into the
+// process, the largest libraries it loaded for nothing a single glyph needs.
 #include "platform/fonts.h"
 
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
-#include <strings.h>
+#include <cstring>
+#include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/font_files.h"
 #include "platform/sdl_surface.h"
+#include "platform/startup_timing.h"
 
 namespace {
 
-// Debian ships a free Tahoma with Wine, in a folder fontconfig does not index.
-constexpr const char* kExtraFontFolder = "/usr/share/wine/fonts";
 constexpr const char* kStandInFace = "DejaVu Sans";
 
 // What sizing needs from a face, in font units.
@@ -31,72 +35,62 @@ struct FaceMetrics {
   double AverageWidthUnits;
 };
 
+// FreeType's 26.6 fixed point to whole pixels, rounding down and up.
+int FloorPixels(FT_Pos x) { return static_cast<int>((x & -64) / 64); }
+int CeilPixels(FT_Pos x) { return FloorPixels(x + 63); }
+
+// One FreeType library for every face; faces are opened and used on one thread at a time.
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+  }();
+  return library;
+}
+
+// A face at one size, as the calculator draws with it.
 struct OpenedFace {
-  TTF_Font* Ttf = nullptr;
-  int BaselineShift = 0;  // added to y so that SDL_ttf's baseline lands on the cell's
+  FT_Face Face = nullptr;
+  int Ascent = 0;         // the face's ascender in whole pixels, rounded up
+  int BaselineShift = 0;  // added to y so that the glyphs' baseline lands on the cell's
 };
 
-// A private fontconfig catalogue with Wine's folder added, released at exit so that leak
-// checkers see nothing of it.
-class FontCatalogue {
- public:
-  FontCatalogue() : config_(FcInitLoadConfigAndFonts()) {
-    if (config_ != nullptr) FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(kExtraFontFolder));
-  }
-  ~FontCatalogue() {
-    if (config_ != nullptr) FcConfigDestroy(config_);
-  }
-  FontCatalogue(const FontCatalogue&) = delete;
-  FontCatalogue& operator=(const FontCatalogue&) = delete;
-  FcConfig* Config() const { return config_; }
-
- private:
-  FcConfig* config_;
+// Where a glyph's ink lies around the pen, in pixels, as its metrics give it: left and top
+// edges from the pen and the baseline, width and rows, and the advance in 26.6.
+struct GlyphBox {
+  int Left = 0, Top = 0, Width = 0, Rows = 0;
+  FT_Pos Advance = 0;
 };
 
-FcConfig* Catalogue() {
-  static const FontCatalogue catalogue;
-  return catalogue.Config();
-}
-
-bool LibrariesReady() {
-  static const bool ready = (TTF_WasInit() != 0 || TTF_Init() == 0) && Catalogue() != nullptr;
-  return ready;
-}
-
-// The file of the face fontconfig matches for a family, or "" when the best match is
-// another family (fontconfig always answers with something).
-std::string FindFaceFile(const std::string& family, std::string& matchedFamily) {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (pattern == nullptr) return "";
-  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(Catalogue(), pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(Catalogue(), pattern, &result);
-  FcPatternDestroy(pattern);
-  std::string file;
-  if (match != nullptr) {
-    FcChar8* foundFamily = nullptr;
-    FcChar8* foundFile = nullptr;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &foundFamily) == FcResultMatch &&
-        FcPatternGetString(match, FC_FILE, 0, &foundFile) == FcResultMatch &&
-        strcasecmp(reinterpret_cast<const char*>(foundFamily), family.c_str()) == 0) {
-      file = reinterpret_cast<const char*>(foundFile);
-      matchedFamily = reinterpret_cast<const char*>(foundFamily);
-    }
-    FcPatternDestroy(match);
+// The box of the glyph at `index`: from its bitmap when loading made one, otherwise from
+// its hinted outline metrics.
+bool LoadGlyphBox(FT_Face face, FT_UInt index, GlyphBox& box) {
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
+  const FT_GlyphSlot slot = face->glyph;
+  box.Left = slot->bitmap_left;
+  box.Top = slot->bitmap_top;
+  box.Rows = static_cast<int>(slot->bitmap.rows);
+  box.Width = static_cast<int>(slot->bitmap.width);
+  if (box.Left == 0 && box.Top == 0 && box.Rows == 0 && box.Width == 0) {
+    const FT_Glyph_Metrics& m = slot->metrics;
+    const int minX = FloorPixels(m.horiBearingX);
+    const int maxX = CeilPixels(m.horiBearingX + m.width);
+    const int maxY = FloorPixels(m.horiBearingY);
+    const int minY = maxY - CeilPixels(m.height);
+    box.Left = minX;
+    box.Top = maxY;
+    box.Rows = maxY - minY;
+    box.Width = maxX - minX;
   }
-  return file;
+  box.Advance = slot->metrics.horiAdvance;
+  return true;
 }
 
-bool ReadFaceMetrics(const std::string& file, FaceMetrics& metrics) {
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return false;
+bool ReadFaceMetricsFromFile(const std::string& file, FaceMetrics& metrics) {
+  if (Library() == nullptr) return false;
   FT_Face face = nullptr;
   bool ok = false;
-  if (FT_New_Face(library, file.c_str(), 0, &face) == 0) {
+  if (FT_New_Face(Library(), file.c_str(), 0, &face) == 0) {
     metrics.UnitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 2048;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0 && os2->xAvgCharWidth > 0) {
@@ -111,21 +105,84 @@ bool ReadFaceMetrics(const std::string& file, FaceMetrics& metrics) {
     ok = metrics.CellUnits > 0;
     FT_Done_Face(face);
   }
-  FT_Done_FreeType(library);
   return ok;
 }
 
-// SDL_ttf sizes a face by points and resolution; at one point, a resolution of 72 × ppem
-// gives ppem pixels per em, separately across and down.
+// Every layout opens two sizes of one face; its metrics are read from the file once.
+bool ReadFaceMetrics(const std::string& file, FaceMetrics& metrics) {
+  static std::mutex lock;
+  static std::vector<std::pair<std::string, FaceMetrics>> known;
+  std::lock_guard<std::mutex> guard(lock);
+  for (const auto& [path, read] : known) {
+    if (path == file) {
+      metrics = read;
+      return true;
+    }
+  }
+  if (!ReadFaceMetricsFromFile(file, metrics)) return false;
+  known.emplace_back(file, metrics);
+  return true;
+}
+
+// A face sized by points and resolution; at one point, a resolution of 72 × ppem gives
+// ppem pixels per em, separately across and down. Of its character maps, a full Unicode
+// one is preferred, then the other Unicode ones.
 OpenedFace OpenScaled(const std::string& file, double ppemX, double ppemY, int ascentPixels) {
   OpenedFace opened;
-  const auto hdpi = static_cast<unsigned>(std::lround(std::max(ppemX, 1.0) * 72));
-  const auto vdpi = static_cast<unsigned>(std::lround(std::max(ppemY, 1.0) * 72));
-  opened.Ttf = TTF_OpenFontDPI(file.c_str(), 1, hdpi, vdpi);
-  if (opened.Ttf != nullptr) {
-    opened.BaselineShift = ascentPixels - TTF_FontAscent(opened.Ttf);
+  const auto hdpi = static_cast<FT_UInt>(std::lround(std::max(ppemX, 1.0) * 72));
+  const auto vdpi = static_cast<FT_UInt>(std::lround(std::max(ppemY, 1.0) * 72));
+  if (Library() == nullptr || FT_New_Face(Library(), file.c_str(), 0, &opened.Face) != 0) return {};
+  FT_Face face = opened.Face;
+  FT_CharMap unicode = nullptr;
+  for (int i = 0; i < face->num_charmaps && unicode == nullptr; ++i) {
+    const FT_CharMap map = face->charmaps[i];
+    if (map->platform_id == 3 && map->encoding_id == 10) unicode = map;
   }
+  for (int i = 0; i < face->num_charmaps && unicode == nullptr; ++i) {
+    const FT_CharMap map = face->charmaps[i];
+    if ((map->platform_id == 3 && (map->encoding_id == 1 || map->encoding_id == 0)) ||
+        (map->platform_id == 2 && map->encoding_id == 1) || map->platform_id == 0) {
+      unicode = map;
+    }
+  }
+  if (unicode != nullptr) FT_Set_Charmap(face, unicode);
+  if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, 64, hdpi, vdpi) != 0) {
+    FT_Done_Face(face);
+    return {};
+  }
+  opened.Ascent = CeilPixels(FT_MulFix(face->ascender, face->size->metrics.y_scale));
+  opened.BaselineShift = ascentPixels - opened.Ascent;
   return opened;
+}
+
+// Characters that only steer text layout (soft hyphen, direction marks and isolates,
+// joiners, variation selectors, tags): the text shaping SDL_ttf drew through showed them
+// as nothing, whatever glyph a face has for them, so they stay invisible here too.
+bool ShownAsNothing(char32_t c) {
+  return c == 0x00AD || c == 0x034F || c == 0x061C || (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180E) ||
+         (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
+         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFF8) ||
+         (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+// The glyph's coverage at (x, y) of its bitmap, 0 to 255, however FreeType stored it.
+unsigned Coverage(const FT_Bitmap& bitmap, unsigned x, unsigned y) {
+  const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+  switch (bitmap.pixel_mode) {
+    case FT_PIXEL_MODE_MONO:
+      return (row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0;
+    case FT_PIXEL_MODE_GRAY2: {
+      // Two-bit levels are read as the stored level's high bit only, as before.
+      const unsigned level = ((row[x / 4] << (2 * (x % 4))) & 0xA0) >> 6;
+      return level != 0 ? 256 * level / 3 - 1 : 0;
+    }
+    case FT_PIXEL_MODE_GRAY4: {
+      const unsigned level = ((row[x / 2] << (4 * (x % 2))) & 0xF0) >> 4;
+      return level != 0 ? 256 * level / 15 - 1 : 0;
+    }
+    default:
+      return row[x];
+  }
 }
 
 void AppendCodePoints(std::u16string_view text, std::vector<char32_t>& out) {
@@ -143,7 +200,15 @@ void AppendCodePoints(std::u16string_view text, std::vector<char32_t>& out) {
 
 struct Font {
   OpenedFace Primary;     // the requested face (or the stand-in when it was missing)
-  OpenedFace StandIn;     // DejaVu Sans at the same scale, for characters Primary lacks
+  // DejaVu Sans at the same scale, for characters Primary lacks; opened the first time
+  // one is asked for, since most displays never need it.
+  mutable OpenedFace StandIn;
+  struct {
+    std::string File;  // empty when there is no stand-in, or it is Primary's own file
+    double PpemX = 0, PpemY = 0;
+    int Ascent = 0;
+    mutable bool Tried = false;
+  } StandInRequest;
   std::string Family;     // family of Primary
   int CellHeight = 0;     // pixels from the top of the cell to its bottom
   // Rendered glyphs by face, colour and character, cut to the rows and columns that carry
@@ -180,46 +245,80 @@ struct Font {
                          (static_cast<uint64_t>(colour & 0xFFFFFF) << 24) | (c & 0xFFFFFF);
     auto found = Glyphs.find(key);
     if (found != Glyphs.end()) return found->second;
-    const SDL_Color ink{static_cast<Uint8>(colour & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
-                        static_cast<Uint8>((colour >> 16) & 0xFF), 255};
-    CachedGlyph cached;
-    if (SDL_Surface* full = TTF_RenderGlyph32_Blended(face.Ttf, c, ink)) {
-      cached = CutToInk(full);
-      SDL_FreeSurface(full);
-    }
-    return Glyphs.emplace(key, cached).first->second;
+    return Glyphs.emplace(key, Render(face, c, colour)).first->second;
   }
 
-  // The smallest part of a blended glyph holding every pixel with some alpha; blending the
-  // rest would change nothing.
-  static CachedGlyph CutToInk(SDL_Surface* full) {
+  // The glyph in `colour` cut to its ink: coverage as alpha over the colour itself. Its
+  // offsets are where that ink lay in the picture of the character alone that this code
+  // drew from before, whose left edge is the pen, or the glyph's left edge when that lies
+  // left of the pen, and whose top is the line's top, or the glyph's top when that stands
+  // above the face's ascent.
+  static CachedGlyph Render(const OpenedFace& face, char32_t c, uint32_t colour) {
     CachedGlyph cut;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(full, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr) return cut;
-    int left = argb->w, right = -1, top = argb->h, bottom = -1;
-    for (int y = 0; y < argb->h; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-      for (int x = 0; x < argb->w; ++x) {
-        if ((row[x] >> 24) == 0) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
+    if (ShownAsNothing(c)) return cut;
+    const FT_UInt index = FT_Get_Char_Index(face.Face, c);
+    GlyphBox box;
+    if (!LoadGlyphBox(face.Face, index, box)) return cut;
+    if (FT_Load_Glyph(face.Face, index, FT_LOAD_DEFAULT | FT_LOAD_COLOR) != 0) return cut;
+    const FT_GlyphSlot slot = face.Face->glyph;
+    FT_Glyph bitmapGlyph = nullptr;
+    const FT_Bitmap* bitmap = nullptr;
+    int left = 0, top = 0;
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+      if (FT_Get_Glyph(slot, &bitmapGlyph) != 0) return cut;
+      if (FT_Glyph_To_Bitmap(&bitmapGlyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+        FT_Done_Glyph(bitmapGlyph);
+        return cut;
+      }
+      const auto* rendered = reinterpret_cast<FT_BitmapGlyph>(bitmapGlyph);
+      bitmap = &rendered->bitmap;
+      left = rendered->left;
+      top = rendered->top;
+    } else {
+      if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return cut;
+      bitmap = &slot->bitmap;
+      left = slot->bitmap_left;
+      top = slot->bitmap_top;
+    }
+    const bool colourBitmap = bitmap->pixel_mode == FT_PIXEL_MODE_BGRA;
+    const unsigned width = bitmap->width;
+    const unsigned rows = width == 0 ? 0 : bitmap->rows;
+    auto alphaAt = [&](unsigned x, unsigned y) -> unsigned {
+      if (colourBitmap) return bitmap->buffer[static_cast<ptrdiff_t>(y) * bitmap->pitch + 4 * x + 3];
+      return Coverage(*bitmap, x, y);
+    };
+    unsigned inkLeft = width, inkRight = 0, inkTop = rows, inkBottom = 0;
+    for (unsigned y = 0; y < rows; ++y) {
+      for (unsigned x = 0; x < width; ++x) {
+        if (alphaAt(x, y) == 0) continue;
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x + 1);
+        inkTop = std::min(inkTop, y);
+        inkBottom = std::max(inkBottom, y + 1);
       }
     }
-    if (right >= left) {
-      cut.Picture = SDL_CreateRGBSurfaceWithFormat(0, right - left + 1, bottom - top + 1, 32,
-                                                   SDL_PIXELFORMAT_ARGB8888);
-      if (cut.Picture != nullptr) {
-        SDL_Rect from{left, top, right - left + 1, bottom - top + 1};
-        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(argb, &from, cut.Picture, nullptr);
-        SDL_SetSurfaceBlendMode(cut.Picture, SDL_BLENDMODE_BLEND);
-        cut.OffsetX = left;
-        cut.OffsetY = top;
-      }
+    if (inkLeft < inkRight) {
+      cut.Picture = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(inkRight - inkLeft),
+                                                   static_cast<int>(inkBottom - inkTop), 32, SDL_PIXELFORMAT_ARGB8888);
     }
-    SDL_FreeSurface(argb);
+    if (cut.Picture != nullptr) {
+      const Uint32 rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+      for (unsigned y = inkTop; y < inkBottom; ++y) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(cut.Picture->pixels) +
+                                              static_cast<ptrdiff_t>(y - inkTop) * cut.Picture->pitch);
+        for (unsigned x = inkLeft; x < inkRight; ++x) {
+          if (colourBitmap) {
+            std::memcpy(&out[x - inkLeft], bitmap->buffer + static_cast<ptrdiff_t>(y) * bitmap->pitch + 4 * x, 4);
+          } else {
+            out[x - inkLeft] = (alphaAt(x, y) << 24) | rgb;
+          }
+        }
+      }
+      SDL_SetSurfaceBlendMode(cut.Picture, SDL_BLENDMODE_BLEND);
+      cut.OffsetX = std::max(0, -box.Left) + left + static_cast<int>(inkLeft);
+      cut.OffsetY = std::max(0, box.Top - face.Ascent) + face.Ascent - top + static_cast<int>(inkTop);
+    }
+    if (bitmapGlyph != nullptr) FT_Done_Glyph(bitmapGlyph);
     return cut;
   }
 
@@ -233,16 +332,26 @@ struct Font {
   };
   mutable std::unordered_map<char32_t, CharMetrics> Metrics;
 
+  bool OpenStandIn() const {
+    if (!StandInRequest.Tried && !StandInRequest.File.empty()) {
+      StandIn = OpenScaled(StandInRequest.File, StandInRequest.PpemX, StandInRequest.PpemY, StandInRequest.Ascent);
+    }
+    StandInRequest.Tried = true;
+    return StandIn.Face != nullptr;
+  }
+
   const CharMetrics& MetricsOf(char32_t c) const {
     auto found = Metrics.find(c);
     if (found != Metrics.end()) return found->second;
     CharMetrics m;
     m.Face = &Primary;
-    if (StandIn.Ttf != nullptr && TTF_GlyphIsProvided32(Primary.Ttf, c) == 0 && TTF_GlyphIsProvided32(StandIn.Ttf, c) != 0) {
+    if (FT_Get_Char_Index(Primary.Face, c) == 0 && OpenStandIn() && FT_Get_Char_Index(StandIn.Face, c) != 0) {
       m.Face = &StandIn;
     }
-    int maxX = 0, minY = 0, maxY = 0;
-    m.Known = TTF_GlyphMetrics32(m.Face->Ttf, c, &m.MinX, &maxX, &minY, &maxY, &m.Advance) == 0;
+    GlyphBox box;
+    m.Known = LoadGlyphBox(m.Face->Face, FT_Get_Char_Index(m.Face->Face, c), box);
+    m.MinX = box.Left;
+    m.Advance = CeilPixels(box.Advance);
     return Metrics.emplace(c, m).first->second;
   }
 };
@@ -253,20 +362,22 @@ void FontRelease::operator()(Font* font) const {
   for (auto& [key, byColour] : font->OnColour) {
     for (auto& [colour, made] : byColour) SDL_FreeSurface(made);
   }
-  if (font->Primary.Ttf != nullptr) TTF_CloseFont(font->Primary.Ttf);
-  if (font->StandIn.Ttf != nullptr) TTF_CloseFont(font->StandIn.Ttf);
+  if (font->Primary.Face != nullptr) FT_Done_Face(font->Primary.Face);
+  if (font->StandIn.Face != nullptr) FT_Done_Face(font->StandIn.Face);
   delete font;
 }
 
 FontHandle OpenFont(const FontRequest& request) {
-  if (!LibrariesReady() || request.Height <= 0 || request.AverageWidth <= 0) return nullptr;
-  std::string family;
-  std::string file = FindFaceFile(request.Face, family);
-  std::string standInFamily;
-  const std::string standInFile = FindFaceFile(kStandInFace, standInFamily);
+  StartupPhaseTimer timer(StartupPhase::Fonts);
+  if (Library() == nullptr || request.Height <= 0 || request.AverageWidth <= 0) return nullptr;
+  const FaceFile face = FindFaceFile(request.Face);
+  const FaceFile standIn = FindFaceFile(kStandInFace);
+  std::string file = face.File;
+  std::string family = face.Family;
+  const std::string& standInFile = standIn.File;
   if (file.empty()) {
     file = standInFile;
-    family = standInFamily;
+    family = standIn.Family;
   }
   FaceMetrics metrics{};
   if (file.empty() || !ReadFaceMetrics(file, metrics)) return nullptr;
@@ -285,9 +396,14 @@ FontHandle OpenFont(const FontRequest& request) {
   font->Family = family;
   font->CellHeight = cellHeight;
   font->Primary = OpenScaled(file, ppemX, ppemY, ascent);
-  if (font->Primary.Ttf == nullptr) return nullptr;
+  if (font->Primary.Face == nullptr) return nullptr;
   // The stand-in draws at the same pixels per em, on the same baseline.
-  if (!standInFile.empty() && standInFile != file) font->StandIn = OpenScaled(standInFile, ppemX, ppemY, ascent);
+  if (!standInFile.empty() && standInFile != file) {
+    font->StandInRequest.File = standInFile;
+    font->StandInRequest.PpemX = ppemX;
+    font->StandInRequest.PpemY = ppemY;
+    font->StandInRequest.Ascent = ascent;
+  }
   return font;
 }
 

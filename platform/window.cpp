@@ -3,7 +3,6 @@
 #include "platform/window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -14,8 +13,13 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/file_system.h"
+#include "platform/png_file.h"
 #include "platform/sdl_surface.h"
+#include "platform/startup_timing.h"
 #include "platform/zoom.h"
 
 namespace {
@@ -144,6 +148,7 @@ WindowEvent Translate(const SDL_Event& e) {
         out.Kind = WindowEventKind::Help;
       } else if (control && e.key.repeat == 0) {
         if (key == SDLK_r) out.Kind = WindowEventKind::Rotate;
+        if (key == SDLK_q) out.Kind = WindowEventKind::CloseButton;  // OFF: close, the state saved
         if (key == SDLK_c) out.Kind = WindowEventKind::Copy;
         if (key == SDLK_v) out.Kind = WindowEventKind::Paste;
         if (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS) out.Kind = WindowEventKind::ZoomIn;
@@ -187,7 +192,24 @@ bool StartWindowSystem(std::string& error) {
   if ((runtime == nullptr || runtime[0] == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+  // Opening the X input method reads the locale's whole compose table, the largest single
+  // cost of starting SDL; libX11 keeps a compiled copy where XCOMPOSECACHE points (for users
+  // other than root, who get no per-user cache) and checks it against the table itself.
+  // Ours lives in our cache folder unless the user keeps libX11's own. Set only while SDL
+  // starts, so that programs we start do not inherit it.
+  bool composeCacheSet = false;
+  if (std::getenv("XCOMPOSECACHE") == nullptr && geteuid() != 0) {
+    const char* home = std::getenv("HOME");
+    struct stat existing;
+    const bool ownCache = home != nullptr && ::stat((std::string(home) + "/.compose-cache").c_str(), &existing) == 0;
+    const std::string cache = CacheDirectory();
+    if (!ownCache && !cache.empty() && MakeDirectories(cache + "/compose")) {
+      composeCacheSet = setenv("XCOMPOSECACHE", (cache + "/compose").c_str(), 1) == 0;
+    }
+  }
+  const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+  if (composeCacheSet) unsetenv("XCOMPOSECACHE");
+  if (started != 0) {
     error = std::string("no display to open the calculator window on (") + SDL_GetError() + ")";
     return false;
   }
@@ -237,7 +259,7 @@ bool OpenMainWindow(const std::string& title, int width, int height) {
   ClientWidth = width;
   ClientHeight = height;
   MainWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                WindowLength(width, Zoom), WindowLength(height, Zoom), SDL_WINDOW_SHOWN);
+                                WindowLength(width, Zoom), WindowLength(height, Zoom), SDL_WINDOW_HIDDEN);
   // A window whose surface cannot be made would stay empty (on Wayland, never even appear):
   // better to say so now than to run unseen.
   if (MainWindow != nullptr && SDL_GetWindowSurface(MainWindow) == nullptr) {
@@ -253,9 +275,14 @@ bool OpenMainWindow(const std::string& title, int width, int height) {
   return true;
 }
 
+void ShowMainWindow() {
+  if (MainWindow != nullptr) SDL_ShowWindow(MainWindow);
+}
+
 bool SetWindowIcon(const std::string& path) {
   if (MainWindow == nullptr) return false;
-  SDL_Surface* icon = IMG_Load(path.c_str());
+  StartupPhaseTimer timer(StartupPhase::SkinImages);
+  SDL_Surface* icon = ReadPngFile(path, true);
   if (icon == nullptr) return false;
   SDL_SetWindowIcon(MainWindow, icon);
   SDL_FreeSurface(icon);

@@ -47,9 +47,13 @@ bool StartWindowSystem(std::string& error);
 void StopWindowSystem();
 
 // Called by start-up: one window titled `title` whose client area is width × height, not
-// resizable by dragging, shown at the window manager's default place. False if it could
-// not be made.
+// resizable by dragging, made hidden so that its icon and first picture are ready before
+// ShowMainWindow puts it at the window manager's default place. False if it could not be
+// made.
 bool OpenMainWindow(const std::string& title, int width, int height);
+// Called once, after the first PresentToWindow: the window appears; it is mapped when this
+// returns. Present again then: what was drawn into a hidden window is not on the screen.
+void ShowMainWindow();
 // Called once the window exists: the PNG at `path`, transparency kept, becomes the
 // window's icon. False if it could not be read.
 bool SetWindowIcon(const std::string& path);

@@ -31,14 +31,23 @@ void ViewReloadSkin(void* context) {
                 view.State->Mode.SkinBrightness);
 }
 
-// The target always has the size of the window's client area for the orientation.
+// The target always has the size of the window's client area for the orientation. A
+// target of that size already (the window's first size event after the view was made)
+// is cleared to black and kept: a new one would be the same black picture, paid for in
+// fresh memory.
 bool ResizeTarget(CalculatorView& view) {
   view.ShownValid = false;
   const ScreenInfo& screen = view.Resources.Screen;
   const AreaSize& area = SkinArea[std::clamp<int>(screen.Orientation, 0, kOrientationCount - 1)];
-  SurfaceHandle target = CreateSurface(area.Width * screen.ScaleFactor, area.Height * screen.ScaleFactor);
-  if (!target) return false;
-  view.Target = std::move(target);
+  const int width = area.Width * screen.ScaleFactor;
+  const int height = area.Height * screen.ScaleFactor;
+  if (view.Target && SurfaceWidth(*view.Target) == width && SurfaceHeight(*view.Target) == height) {
+    FillRect(*view.Target, 0, 0, width, height, 0x000000);
+  } else {
+    SurfaceHandle target = CreateSurface(width, height);
+    if (!target) return false;
+    view.Target = std::move(target);
+  }
   view.Resources.Invalidated = true;
   return true;
 }

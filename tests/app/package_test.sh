@@ -45,7 +45,8 @@ owner_of() {
 for program in kalvex kalvex-keys; do
   linked=$(ldd "$build/$program")
   for library in $(objdump -p "$build/$program" | awk '$1 == "NEEDED" { print $2 }'); do
-    path=$(awk -v l="$library" '$1 == l && $2 == "=>" { print $3 }' <<<"$linked")
+    # ldd writes "name => path", and the dynamic loader by its path alone.
+    path=$(awk -v l="$library" '$1 == l && $2 == "=>" { print $3; exit } $1 ~ "/" l "$" { print $1; exit }' <<<"$linked")
     [ -n "$path" ] || fail "$program links $library, which this machine cannot find"
     owner=$(owner_of "$path") || fail "no package holds $path"
     has_dependency "$owner" || fail "$program links $library of $owner, which Depends does not name: $(field Depends)"

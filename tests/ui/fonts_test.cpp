@@ -68,6 +68,21 @@ TEST(Fonts, MeasuringAgreesWithDrawing) {
   EXPECT_GT(TextWidth(*font, u"σ"), 0);
 }
 
+// Characters that only steer layout (soft hyphen, direction isolates, joiners) show as
+// nothing, even where a face has a visible glyph for them, and still advance the pen.
+TEST(Fonts, LayoutControlsDrawNothing) {
+  FontHandle font = DisplayFontAt(2);
+  ASSERT_TRUE(font);
+  const uint32_t paper = 0xFFFFFF;
+  for (const char16_t* control : {u"\u00AD", u"\u2066", u"\u2069", u"\u200D", u"\uFEFF"}) {
+    SurfaceHandle surface = CreateSurface(120, 60);
+    FillRect(*surface, 0, 0, 120, 60, paper);
+    DrawText(*surface, *font, 20, 5, control, 0x000000);
+    EXPECT_EQ(InkBetween(*surface, 0, 120, paper), 0) << static_cast<int>(control[0]);
+  }
+  EXPECT_GT(TextWidth(*font, u"\u00AD"), 0);
+}
+
 TEST(Fonts, AnnunciatorFontIsSizedByItsEmHeight) {
   FontHandle font = OpenFont({.Face = "Tahoma", .Height = 14, .HeightKind = FontHeightKind::Em, .AverageWidth = 8});
   ASSERT_TRUE(font);

@@ -2,15 +2,20 @@
 #include "app/application.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "app/install_cleanup.h"
 #include "app/skin_library.h"
 #include "app/window_events.h"
+#include "calculator/number_entry.h"
 #include "calculator/resets.h"
 #include "calculator/result.h"
 #include "platform/file_system.h"
+#include "platform/key_store.h"
 #include "platform/startup_timing.h"
 
 // Handlers run on the UI thread, the only one that touches the calculator; the worker
@@ -119,15 +124,31 @@ bool CreateMainWindow(Application& app) {
                         .RequestRedraw = HostRedraw};
   ConnectHost(*app.View, app.State);
 
-  // A landscape device screen opens the calculator in landscape.
+  // The orientation and zoom of the last run; else a landscape device screen opens in
+  // landscape, at the zoom --zoom asks for or the desktop's scale.
   const ScreenInfo& screen = app.View->Resources.Screen;
-  const int s = screen.ScaleFactor;
-  const bool wide = screen.Orientation == OrientationPortrait && app.Options.ScreenWidth > app.Options.ScreenHeight;
-  const AreaSize area = SkinArea[wide ? OrientationLandscape : screen.Orientation];
-  SetWindowZoom(app.Options.Zoom);
+  const int deviceScale = app.View->DeviceScale;
+  app.Orientation = screen.Orientation;
+  if (screen.Orientation == OrientationPortrait && app.Options.ScreenWidth > app.Options.ScreenHeight) {
+    app.Orientation = OrientationLandscape;
+  }
+  if (screen.Orientation != OrientationSquare) {
+    const std::optional<std::string> turned = ReadKeyValue(kWindowKey, "Orientation");
+    if (turned == "landscape") app.Orientation = OrientationLandscape;
+    if (turned == "portrait") app.Orientation = OrientationPortrait;
+  }
+  double zoom = app.Options.ZoomGiven ? app.Options.Zoom : DesktopScale();
+  if (!app.Options.ZoomGiven) {
+    const std::optional<std::string> remembered = ReadKeyValue(kWindowKey, "Zoom");
+    char* end = nullptr;
+    const double value = remembered ? std::strtod(remembered->c_str(), &end) : 0;
+    if (remembered && end != nullptr && *end == '\0' && value >= 0.5 && value <= kMaxRenderScale) zoom = value;
+  }
+  const int scale = ScaleForZoom(zoom, deviceScale);
+  const AreaSize area = SkinArea[app.Orientation];
   {
     StartupPhaseTimer timer(StartupPhase::WindowSystem);
-    if (!OpenMainWindow(kWindowTitle, area.Width * s, area.Height * s)) return false;
+    if (!OpenMainWindow(kWindowTitle, area.Width * scale, area.Height * scale, area.Width, area.Height)) return false;
   }
   app.Running = true;
   app.Title = kWindowTitle;
@@ -143,10 +164,13 @@ bool CreateMainWindow(Application& app) {
   for (const std::string& icon : icons) {
     if (SetWindowIcon(icon)) break;
   }
-  // The window's first size event builds the layout, as on the handheld, and paints; all
-  // of it happens while the window is still hidden, so that it appears with the
-  // calculator in it instead of staying empty while fonts and pictures load.
-  OnSize(app, WindowEvent{.Kind = WindowEventKind::Size, .Width = area.Width * s});
+  // The first layout, as on the handheld: the display cleared, the calculation fresh.
+  RebuildLayout(*app.View);
+  ClearCalculation(app.State);
+  // The window's first size event places the picture and paints; all of it happens while
+  // the window is still hidden, so that it appears with the calculator in it instead of
+  // staying empty while fonts and pictures load.
+  OnSize(app, WindowEvent{.Kind = WindowEventKind::Size, .Width = area.Width * scale, .Height = area.Height * scale});
   if (app.Keeper.StartNotice != 0) {
     ShowNotice(app.State, app.Keeper.StartNotice);
     DrawDisplay(*app.View);
@@ -159,7 +183,7 @@ bool CreateMainWindow(Application& app) {
   app.MappedAt = SteadyMicroseconds();
   {
     StartupPhaseTimer timer(StartupPhase::FirstPaint);
-    PresentToWindow(*app.View->Target);
+    PresentWindow(app);
   }
   if (app.Options.ReportStartup) {
     // The first frame is on the screen: report, then close the usual way.
@@ -173,14 +197,20 @@ bool CreateMainWindow(Application& app) {
 int RunEventLoop(Application& app) {
   while (app.Running) {
     const WindowEvent event = WaitWindowEvent(-1);
+    // Every change is a step Ctrl+Z may take back, but undoing and redoing themselves.
+    const bool stepping = event.Kind == WindowEventKind::Undo || event.Kind == WindowEventKind::Redo;
+    const bool quiet = event.Kind == WindowEventKind::Hover || event.Kind == WindowEventKind::Paint;
+    if (!stepping && !quiet) app.History.Before(app.State);
     for (size_t i = 0; i < WindowEventCount; ++i) {
       if (WindowEvents[i].Kind == event.Kind) {
         WindowEvents[i].Handler(app, event);
         break;
       }
     }
+    if (!stepping && !quiet) app.History.After(app.State);
     // Whatever changed the stored records is saved a second after the last change.
     if (app.Running && NoteChanges(app.Keeper, app.State)) StartWindowTimer(kSaveTimerId, kSaveDelayMs);
+    if (app.Running) UpdateTitle(app);
   }
   return app.ExitCode;
 }
@@ -199,10 +229,19 @@ unsigned long long SteadyMicroseconds() {
           .count());
 }
 
-void UpdateTitle(Application& app) {
-  const std::string status = SaveStatusText(app.Keeper);
+std::string TitleText(const CalcState& s, const std::string& saveStatus) {
   std::string title = kWindowTitle;
-  if (!status.empty()) title += " \u2014 " + status;
+  const double perYear = s.Mode.PaymentsPerYear;
+  const std::string shown = perYear >= 1 && perYear <= 999 && perYear == std::floor(perYear)
+                                ? std::to_string(static_cast<int>(perYear))
+                                : "?";
+  title += " \u2014 " + shown + " P/YR, " + (s.Mode.EndMode ? "END" : "BEGIN");
+  if (!saveStatus.empty()) title += " \u2014 " + saveStatus;
+  return title;
+}
+
+void UpdateTitle(Application& app) {
+  const std::string title = TitleText(app.State, SaveStatusText(app.Keeper));
   if (title == app.Title) return;
   app.Title = title;
   SetWindowTitle(title);

@@ -8,6 +8,8 @@
 #include "app/command_line.h"
 #include "app/state_keeper.h"
 #include "calculator/calc_state.h"
+#include "keypad/undo_history.h"
+#include "layout/screen_layout.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "ui/calculator_view.h"
@@ -16,6 +18,10 @@ inline constexpr const char* kWindowTitle = "Kalvex SE";
 inline constexpr int kSecondTimerId = 100;  // the one-second timer (reminder, held mantissa)
 inline constexpr int kSecondTimerPeriod = 1000;
 inline constexpr int kSaveTimerId = 101;    // the save one second after the last change
+inline constexpr int kTooltipTimerId = 102; // the tooltip after the pointer rests on a key
+inline constexpr int kTooltipDelay = 600;
+inline constexpr int kKeyMapTimerId = 103;  // the key map once Ctrl is held a moment
+inline constexpr int kKeyMapDelay = 350;
 
 struct Application {
   CalcState State;                           // the calculator
@@ -23,8 +29,25 @@ struct Application {
   AppOptions Options;                        // the device screen chosen on the command line
   InstanceHandle Instance;                   // the state folder's lock while we run
   StateKeeper Keeper;                        // the state file and its saving
-  int ClientWidth = 0;                       // the width the layout was built for
   bool StylusDown = false;                   // a touch in the window awaits its lift
+  UndoHistory History;                       // Ctrl+Z and Ctrl+Shift+Z, in memory only
+
+  // The window: the picture shown whole at the largest scale that fits, centred.
+  int Orientation = OrientationPortrait;     // as the user turned it (Ctrl+R), remembered
+  PicturePlacement Placement{1, 0, 0};       // the picture's scale and place in the window
+  int WindowWidth = 0;                       // the client area, in window pixels
+  int WindowHeight = 0;
+  uint32_t Background = 0;                   // the case colour around the picture
+
+  // What shows over the picture for a while.
+  bool KeyMapHeld = false;                   // Ctrl is down
+  bool KeyMapShown = false;                  // the key map is on the window
+  bool KeyMapSticky = false;                 // Ctrl+/ (or a help page that did not open) keeps it
+  SurfaceHandle KeyMapPicture;               // drawn for the current scale and orientation
+  int HoverKey = -1;                         // the key under the pointer, or -1
+  SurfaceHandle TooltipPicture;              // the tooltip shown now, if any
+  int TooltipX = 0;
+  int TooltipY = 0;
   bool WindowSystemStarted = false;
   bool Running = false;                      // the event loop goes on
   int ExitCode = 0;                          // what the event loop ends with
@@ -51,5 +74,11 @@ int RunEventLoop(Application& app);
 // Releases the window system and the instance lock.
 void ShutDown(Application& app);
 
-// The title the window shows now: the name, and why the state is not saved if it is not.
+// The title the window shows now: the name, the payment settings that change answers
+// (P/YR, BEGIN or END), and why the state is not saved if it is not.
 void UpdateTitle(Application& app);
+// The title's text for a calculator and a save status.
+std::string TitleText(const CalcState& s, const std::string& saveStatus);
+
+// The zoom and orientation remembered from the last run, in the key store.
+inline constexpr const char* kWindowKey = "Software\\Kalvex SE\\Window";

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "layout/screen_layout.h"
-#include "platform/zoom.h"
 #include "ui/keyboard.h"
 
 namespace {
@@ -108,6 +107,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
         return StartAction::BadArgument;
       }
       options.Zoom = zoom;
+      options.ZoomGiven = true;
       continue;
     }
     // "-" alone is an argument, not an option, as other programs read it.

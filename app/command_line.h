@@ -16,6 +16,7 @@ struct AppOptions {
   int ScreenWidth = 480;   // the device screen (--screen WxH)
   int ScreenHeight = 640;
   double Zoom = 1.0;       // how much larger the window shows the picture (--zoom F)
+  bool ZoomGiven = false;  // --zoom was given: it wins over the zoom remembered from last time
   bool ReportStartup = false;  // print the time to the first painted frame and its phases, then close
 };
 

@@ -3,24 +3,26 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "app/help_page.h"
 #include "calculator/number_entry.h"
+#include "calculator/result.h"
 #include "calculator/solver_thread.h"
 #include "keypad/key_dispatch.h"
+#include "keypad/key_table.h"
+#include "platform/key_store.h"
 #include "platform/startup_timing.h"
-#include "platform/zoom.h"
+#include "platform/url_opener.h"
+#include "ui/key_guide.h"
+#include "ui/overlays.h"
 
 namespace {
-
-void Present(Application& app) {
-  if (app.View) PresentToWindow(*app.View->Target);
-}
 
 // After a key: a layout change or a brightness step asks for the whole window.
 void ShowChanges(Application& app) {
   if (app.View->Resources.Invalidated) PaintWindow(*app.View);
-  Present(app);
+  PresentWindow(app);
 }
 
 // The display after something the calculator did by itself (a timer, a search's result).
@@ -30,10 +32,10 @@ void ShowDisplay(Application& app) {
   } else {
     DrawDisplay(*app.View);
   }
-  Present(app);
+  PresentWindow(app);
 }
 
-// A running search is stopped and has posted before the layout or the file is touched.
+// A running search is stopped and has posted before the file is touched.
 void StopWorker(Application& app) { InterruptSolver(app.State); }
 
 std::optional<NamedKey> CalculatorKeyOf(WindowKey key) {
@@ -51,6 +53,53 @@ std::optional<NamedKey> CalculatorKeyOf(WindowKey key) {
   return std::nullopt;
 }
 
+void HideTooltip(Application& app) {
+  StopWindowTimer(kTooltipTimerId);
+  app.TooltipPicture.reset();
+}
+
+// The picture placed for the window's size and the chosen orientation; drawn anew only
+// when its scale or orientation changed.
+void Refit(Application& app) {
+  app.Placement = FitPicture(app.WindowWidth, app.WindowHeight, app.Orientation);
+  const ScreenInfo& shown = app.View->Resources.Screen;
+  const bool turned = shown.Orientation != OrientationSquare && shown.Orientation != app.Orientation;
+  if (turned || shown.ScaleFactor != app.Placement.Scale || !app.View->Target) {
+    StartupPhaseTimer timer(StartupPhase::FirstPaint);
+    if (ShowAt(*app.View, app.Orientation, app.Placement.Scale)) {
+      // A scale without skins falls back to a smaller one: place that one.
+      app.Placement.Scale = app.View->Resources.Screen.ScaleFactor;
+      const AreaSize& area = SkinArea[app.View->Resources.Screen.Orientation];
+      app.Placement.Left = std::max(0, (app.WindowWidth - area.Width * app.Placement.Scale) / 2);
+      app.Placement.Top = std::max(0, (app.WindowHeight - area.Height * app.Placement.Scale) / 2);
+      app.KeyMapPicture.reset();
+      HideTooltip(app);
+    }
+    PaintWindow(*app.View);
+    // Around the picture the window wears the case's colour, from the face's left edge.
+    app.Background = PixelAt(*app.View->Target, 1, SurfaceHeight(*app.View->Target) / 2);
+  }
+  PresentWindow(app);
+}
+
+void Remember(const Application& app) {
+  if (app.View->Resources.Screen.Orientation != OrientationSquare) {
+    WriteKeyValue(kWindowKey, "Orientation", app.Orientation == OrientationLandscape ? "landscape" : "portrait");
+  }
+  char zoom[32];
+  std::snprintf(zoom, sizeof zoom, "%g", ZoomForScale(app.Placement.Scale, app.View->DeviceScale));
+  WriteKeyValue(kWindowKey, "Zoom", zoom);
+}
+
+// The window resized for a scale and the orientation; the Size event that follows places
+// the picture (at once too, in case the window manager keeps the size it has).
+void ResizeFor(Application& app, int scale) {
+  const AreaSize& area = SkinArea[app.Orientation];
+  ResizeMainWindow(area.Width * scale, area.Height * scale);
+  MainWindowSize(app.WindowWidth, app.WindowHeight);
+  Refit(app);
+}
+
 }  // namespace
 
 const WindowEventRoute WindowEvents[] = {
@@ -59,6 +108,7 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::StylusDown, .Handler = OnStylusDown},
     {.Kind = WindowEventKind::Timer, .Handler = OnTimer},
     {.Kind = WindowEventKind::Help, .Handler = OnHelp},
+    {.Kind = WindowEventKind::HelpFailed, .Handler = OnHelpFailed},
     {.Kind = WindowEventKind::CloseRequest, .Handler = OnDestroy},
     {.Kind = WindowEventKind::Size, .Handler = OnSize},
     {.Kind = WindowEventKind::Rotate, .Handler = OnRotate},
@@ -71,17 +121,37 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::ZoomIn, .Handler = OnZoom},
     {.Kind = WindowEventKind::ZoomOut, .Handler = OnZoom},
     {.Kind = WindowEventKind::ZoomReset, .Handler = OnZoom},
+    {.Kind = WindowEventKind::Undo, .Handler = OnUndo},
+    {.Kind = WindowEventKind::Redo, .Handler = OnRedo},
+    {.Kind = WindowEventKind::KeyMapHold, .Handler = OnKeyMap},
+    {.Kind = WindowEventKind::KeyMapRelease, .Handler = OnKeyMap},
+    {.Kind = WindowEventKind::KeyMapToggle, .Handler = OnKeyMap},
+    {.Kind = WindowEventKind::Hover, .Handler = OnHover},
 };
 const size_t WindowEventCount = std::size(WindowEvents);
 
+void PresentWindow(Application& app) {
+  if (!app.View || !app.View->Target) return;
+  WindowLayer layers[3];
+  int count = 0;
+  layers[count++] = {app.View->Target.get(), app.Placement.Left, app.Placement.Top, false};
+  if (app.KeyMapShown) {
+    if (!app.KeyMapPicture) app.KeyMapPicture = DrawKeyMap(*app.View);
+    if (app.KeyMapPicture) layers[count++] = {app.KeyMapPicture.get(), app.Placement.Left, app.Placement.Top, true};
+  }
+  if (app.TooltipPicture) layers[count++] = {app.TooltipPicture.get(), app.TooltipX, app.TooltipY, false};
+  PresentLayers(layers, count, app.Background);
+}
+
 void OnPaint(Application& app, const WindowEvent&) {
   PaintWindow(*app.View);
-  Present(app);
+  PresentWindow(app);
 }
 
 void OnStylusDown(Application& app, const WindowEvent& event) {
+  HideTooltip(app);
   app.StylusDown = true;
-  HandleTouch(*app.View, event.X, event.Y);
+  HandleTouch(*app.View, event.X - app.Placement.Left, event.Y - app.Placement.Top);
   ShowChanges(app);
 }
 
@@ -95,19 +165,53 @@ void OnStylusUp(Application& app, const WindowEvent&) {
 }
 
 void OnTimer(Application& app, const WindowEvent& event) {
-  if (event.TimerId == kSaveTimerId) {
-    SaveNow(app.Keeper, app.State);
-    UpdateTitle(app);
-    return;
+  switch (event.TimerId) {
+    case kSaveTimerId:
+      SaveNow(app.Keeper, app.State);
+      UpdateTitle(app);
+      return;
+    case kTooltipTimerId: {
+      if (app.HoverKey < 0 || app.StylusDown) return;
+      app.TooltipPicture = DrawTooltip(*app.View, TooltipText(app.HoverKey), app.WindowWidth - 8);
+      if (!app.TooltipPicture) return;
+      const OverlayPoint at =
+          TooltipPoint(*app.View, app.HoverKey, SurfaceWidth(*app.TooltipPicture), SurfaceHeight(*app.TooltipPicture),
+                       app.Placement.Left, app.Placement.Top, app.WindowWidth, app.WindowHeight);
+      app.TooltipX = at.X;
+      app.TooltipY = at.Y;
+      PresentWindow(app);
+      return;
+    }
+    case kKeyMapTimerId:
+      if (!app.KeyMapHeld || app.KeyMapShown) return;
+      app.KeyMapShown = true;
+      PresentWindow(app);
+      return;
+    case kSecondTimerId:
+      SecondTimerExpired(app.State);
+      ShowDisplay(app);
+      return;
+    default:
+      return;
   }
-  if (event.TimerId != kSecondTimerId) return;
-  SecondTimerExpired(app.State);
-  ShowDisplay(app);
 }
 
 void OnHelp(Application&, const WindowEvent&) {
   const std::string url = HelpPageUrl();
-  if (url.empty() || !OpenUrl(url)) std::fprintf(stderr, "kalvex: the help page could not be opened\n");
+  if (url.empty()) {
+    PostWindowEvent(WindowEventKind::HelpFailed);
+    return;
+  }
+  OpenUrlWatched(url, [] { PostWindowEvent(WindowEventKind::HelpFailed); });
+}
+
+void OnHelpFailed(Application& app, const WindowEvent&) {
+  // Without a browser the keys still need explaining: the key map stays until asked away.
+  std::fprintf(stderr, "kalvex: the help page could not be opened; the key map shows instead (Ctrl+/ hides it)\n");
+  ShowErrorText(app.State, u"help page could not be opened");
+  app.KeyMapSticky = true;
+  app.KeyMapShown = true;
+  ShowDisplay(app);
 }
 
 void OnDestroy(Application& app, const WindowEvent&) {
@@ -127,25 +231,16 @@ void OnDestroy(Application& app, const WindowEvent&) {
 }
 
 void OnSize(Application& app, const WindowEvent& event) {
-  // A window manager may repeat the size it gave; only a new width turns the calculator.
-  if (event.Width == app.ClientWidth) return;
-  StopWorker(app);
-  if (!SetClientWidth(*app.View, event.Width)) {
-    CloseApplication(app);
-    return;
-  }
-  app.ClientWidth = event.Width;
-  ClearCalculation(app.State);
-  StartupPhaseTimer timer(StartupPhase::FirstPaint);
-  PaintWindow(*app.View);
-  Present(app);
+  app.WindowWidth = event.Width;
+  app.WindowHeight = event.Height;
+  Refit(app);
 }
 
 void OnRotate(Application& app, const WindowEvent&) {
-  const ScreenInfo& screen = app.View->Resources.Screen;
-  if (screen.Orientation == OrientationSquare) return;
-  const int turned = screen.Orientation == OrientationPortrait ? OrientationLandscape : OrientationPortrait;
-  ResizeMainWindow(SkinArea[turned].Width * screen.ScaleFactor, SkinArea[turned].Height * screen.ScaleFactor);
+  if (app.View->Resources.Screen.Orientation == OrientationSquare) return;
+  app.Orientation = app.Orientation == OrientationPortrait ? OrientationLandscape : OrientationPortrait;
+  ResizeFor(app, app.Placement.Scale);
+  Remember(app);
 }
 
 void OnCloseButton(Application& app, const WindowEvent&) { CloseApplication(app); }
@@ -162,6 +257,7 @@ void OnRaise(Application&, const WindowEvent&) { RaiseMainWindow(); }
 // waits: the coming lift belongs to the key the mouse touched.
 void OnKeyTyped(Application& app, const WindowEvent& event) {
   if (app.StylusDown) return;
+  HideTooltip(app);
   std::optional<KeyChord> chord;
   if (std::optional<NamedKey> named = CalculatorKeyOf(event.Key)) {
     chord = ChordForNamedKey(*named);
@@ -174,22 +270,79 @@ void OnKeyTyped(Application& app, const WindowEvent& event) {
   ShowChanges(app);
 }
 
-void OnZoom(Application&, const WindowEvent& event) {
-  // The picture keeps its size; only the window grows, so the layout and the calculation
-  // stay as they are.
+void OnZoom(Application& app, const WindowEvent& event) {
+  StopWindowTimer(kKeyMapTimerId);
+  const int device = app.View->DeviceScale;
+  int scale = app.Placement.Scale;
   if (event.Kind == WindowEventKind::ZoomReset) {
-    SetWindowZoom(kMinimumZoom);
+    scale = device;
   } else {
-    SetWindowZoom(StepZoom(WindowZoom(), event.Kind == WindowEventKind::ZoomIn ? 1 : -1));
+    scale += event.Kind == WindowEventKind::ZoomIn ? 1 : -1;
   }
+  scale = std::clamp(scale, 1, kMaxRenderScale);
+  ResizeFor(app, scale);
+  Remember(app);
 }
 
-void OnCopy(Application& app, const WindowEvent&) { WriteClipboard(ClipboardText(app.State)); }
+void OnCopy(Application& app, const WindowEvent&) {
+  StopWindowTimer(kKeyMapTimerId);
+  WriteClipboard(ClipboardText(app.State));
+}
 
 void OnPaste(Application& app, const WindowEvent&) {
+  StopWindowTimer(kKeyMapTimerId);
   if (app.StylusDown) return;
   PasteNumber(*app.View, ReadClipboard());
   ShowChanges(app);
+}
+
+void OnUndo(Application& app, const WindowEvent&) {
+  StopWindowTimer(kKeyMapTimerId);
+  if (app.StylusDown || !app.History.Undo(app.State)) return;
+  ShowDisplay(app);
+}
+
+void OnRedo(Application& app, const WindowEvent&) {
+  StopWindowTimer(kKeyMapTimerId);
+  if (app.StylusDown || !app.History.Redo(app.State)) return;
+  ShowDisplay(app);
+}
+
+void OnKeyMap(Application& app, const WindowEvent& event) {
+  switch (event.Kind) {
+    case WindowEventKind::KeyMapHold:
+      // A moment's wait, so that Ctrl+C and the like do not flash the map.
+      app.KeyMapHeld = true;
+      StartWindowTimer(kKeyMapTimerId, kKeyMapDelay);
+      return;
+    case WindowEventKind::KeyMapRelease:
+      app.KeyMapHeld = false;
+      StopWindowTimer(kKeyMapTimerId);
+      break;
+    default:
+      StopWindowTimer(kKeyMapTimerId);
+      app.KeyMapSticky = !app.KeyMapSticky;
+      break;
+  }
+  const bool shown = app.KeyMapSticky;
+  if (shown == app.KeyMapShown) return;
+  app.KeyMapShown = shown;
+  PresentWindow(app);
+}
+
+void OnHover(Application& app, const WindowEvent& event) {
+  int key = -1;
+  if (event.X >= 0) {
+    const KeyHit hit = HitTest(*app.View, event.X - app.Placement.Left, event.Y - app.Placement.Top);
+    if (hit.Hit && KeyOnFace(hit.Row * kKeyColumns + hit.Column, hit.Orientation)) key = hit.Row * kKeyColumns + hit.Column;
+  }
+  if (key == app.HoverKey) return;
+  app.HoverKey = key;
+  if (app.TooltipPicture) {
+    HideTooltip(app);
+    PresentWindow(app);
+  }
+  if (key >= 0) StartWindowTimer(kTooltipTimerId, kTooltipDelay);
 }
 
 void CloseApplication(Application&) {

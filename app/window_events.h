@@ -17,7 +17,10 @@ void OnStylusDown(Application& app, const WindowEvent& event);
 void OnStylusUp(Application& app, const WindowEvent& event);
 void OnTimer(Application& app, const WindowEvent& event);
 void OnHelp(Application& app, const WindowEvent& event);
+void OnHelpFailed(Application& app, const WindowEvent& event);
 void OnDestroy(Application& app, const WindowEvent& event);
+// Any size, maximized or not: the picture at the largest whole scale that fits, centred;
+// the calculation is never touched.
 void OnSize(Application& app, const WindowEvent& event);
 void OnRotate(Application& app, const WindowEvent& event);
 void OnCloseButton(Application& app, const WindowEvent& event);
@@ -25,10 +28,19 @@ void OnRedraw(Application& app, const WindowEvent& event);
 void OnRaise(Application& app, const WindowEvent& event);
 void OnKeyTyped(Application& app, const WindowEvent& event);
 void OnCopy(Application& app, const WindowEvent& event);
-// Ctrl+plus, Ctrl+minus, Ctrl+0: the whole picture larger or smaller by half steps.
+// Ctrl+plus, Ctrl+minus, Ctrl+0: the window one scale larger or smaller, or back to 1×.
 void OnZoom(Application& app, const WindowEvent& event);
 void OnPaste(Application& app, const WindowEvent& event);
+void OnUndo(Application& app, const WindowEvent& event);
+void OnRedo(Application& app, const WindowEvent& event);
+// Holding Ctrl (or Ctrl+/ once) shows each key's keyboard letter on the keypad.
+void OnKeyMap(Application& app, const WindowEvent& event);
+// The pointer resting on a key brings its tooltip.
+void OnHover(Application& app, const WindowEvent& event);
 
-// The OFF key, the calculator reset with X ≠ 10, an unsupported width and the close
-// button: stops the timers and has the window destroyed on the next turn.
+// The OFF key, the calculator reset with X ≠ 10 and the close button: stops the timers and
+// has the window destroyed on the next turn.
 void CloseApplication(Application& app);
+
+// The window drawn again from the picture and what shows over it.
+void PresentWindow(Application& app);

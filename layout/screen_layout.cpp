@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -202,6 +203,23 @@ SkinLibrary SkinLibraryAt(int screenType, int scale) {
   if (name[0] == '\0') std::snprintf(name, sizeof names[0][0], "kalv%03d%s", 96 * k, square ? "sq" : "");
   return {.Name = name, .ScaleFactor = k, .Square = square};
 }
+
+PicturePlacement FitPicture(int windowWidth, int windowHeight, int orientation) {
+  const AreaSize& area = SkinArea[ClampIndex(orientation, kOrientationCount)];
+  int scale = std::min(windowWidth / area.Width, windowHeight / area.Height);
+  scale = std::clamp(scale, 1, kMaxRenderScale);
+  const int left = std::max(0, (windowWidth - area.Width * scale) / 2);
+  const int top = std::max(0, (windowHeight - area.Height * scale) / 2);
+  return {.Scale = scale, .Left = left, .Top = top};
+}
+
+bool ValidZoom(double zoom) { return zoom >= kMinimumZoom && zoom <= kMaximumZoom && std::fmod(zoom, 0.5) == 0; }
+
+int ScaleForZoom(double zoom, int deviceScale) {
+  return std::clamp(static_cast<int>(std::lround(zoom * deviceScale)), 1, kMaxRenderScale);
+}
+
+double ZoomForScale(int scale, int deviceScale) { return static_cast<double>(scale) / deviceScale; }
 
 bool KeyOnFace(int key, int orientation) {
   if (orientation != OrientationLandscape) return key >= 0 && key < kLayoutKeyCount;

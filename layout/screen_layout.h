@@ -67,6 +67,25 @@ struct AreaSize {
   int32_t Width;   // base units, or device pixels once scaled
   int32_t Height;
 };
+// Where the picture stands in a window of any size: the largest whole scale at which the
+// orientation's picture fits (at least 1, at most kMaxRenderScale), centred, so the window
+// never shows a bitmap stretched. Offsets are 0 in a window smaller than the picture.
+struct PicturePlacement {
+  int Scale;  // device pixels per base unit
+  int Left;   // window pixels from the left edge to the picture
+  int Top;
+};
+PicturePlacement FitPicture(int windowWidth, int windowHeight, int orientation);
+
+// The zoom: 1 is the device screen's own scale; --zoom asks for 1 to 4 in half steps, and
+// the zoom keys step the scale by one.
+constexpr double kMinimumZoom = 1.0;
+constexpr double kMaximumZoom = 4.0;
+bool ValidZoom(double zoom);
+// The scale of a zoom on a device screen of deviceScale (within 1 to kMaxRenderScale), and back.
+int ScaleForZoom(double zoom, int deviceScale);
+double ZoomForScale(int scale, int deviceScale);
+
 // Whether a key is drawn on the face of an orientation: the landscape face lacks the keys
 // "000" and "00", which are in no cell of its map (typed on the keyboard they still act).
 bool KeyOnFace(int key, int orientation);

@@ -20,17 +20,12 @@
 #include "platform/png_file.h"
 #include "platform/sdl_surface.h"
 #include "platform/startup_timing.h"
-#include "platform/zoom.h"
 
 namespace {
 
 SDL_Window* MainWindow = nullptr;
 // The picture's size and how much larger the window shows it; touched on the UI thread only.
-double Zoom = 1.0;
-int ClientWidth = 0;
-int ClientHeight = 0;
-// The picture in the window surface's format, when the two differ and the zoom needs them alike.
-SDL_Surface* ZoomSource = nullptr;
+
 // Our SDL user event: code = WindowEventKind, data1 = timer id, data2 = its generation.
 // Read by the timer and listener threads, hence atomic.
 std::atomic<Uint32> AppEventType{0};
@@ -126,7 +121,12 @@ WindowEvent Translate(const SDL_Event& e) {
         out.Kind = WindowEventKind::Paint;
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         out.Kind = WindowEventKind::Size;
-        out.Width = static_cast<int>(std::lround(e.window.data1 / Zoom));
+        out.Width = e.window.data1;
+        out.Height = e.window.data2;
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        out.Kind = WindowEventKind::Hover;
+        out.X = -1;
+        out.Y = -1;
       } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         out.Kind = WindowEventKind::CloseButton;
       }
@@ -134,18 +134,29 @@ WindowEvent Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {
         out.Kind = WindowEventKind::StylusDown;
-        out.X = ClientCoordinate(e.button.x, Zoom);
-        out.Y = ClientCoordinate(e.button.y, Zoom);
+        out.X = e.button.x;
+        out.Y = e.button.y;
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT) out.Kind = WindowEventKind::StylusUp;
       break;
+    case SDL_MOUSEMOTION:
+      out.Kind = WindowEventKind::Hover;
+      out.X = e.motion.x;
+      out.Y = e.motion.y;
+      break;
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) out.Kind = WindowEventKind::KeyMapRelease;
+      break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = e.key.keysym.sym;
       const bool control = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
       if (key == SDLK_F1 && e.key.repeat == 0) {
         out.Kind = WindowEventKind::Help;
+      } else if ((key == SDLK_LCTRL || key == SDLK_RCTRL) && e.key.repeat == 0) {
+        out.Kind = WindowEventKind::KeyMapHold;
       } else if (control && e.key.repeat == 0) {
         if (key == SDLK_r) out.Kind = WindowEventKind::Rotate;
         if (key == SDLK_q) out.Kind = WindowEventKind::CloseButton;  // OFF: close, the state saved
@@ -154,6 +165,9 @@ WindowEvent Translate(const SDL_Event& e) {
         if (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS) out.Kind = WindowEventKind::ZoomIn;
         if (key == SDLK_MINUS || key == SDLK_KP_MINUS) out.Kind = WindowEventKind::ZoomOut;
         if (key == SDLK_0 || key == SDLK_KP_0) out.Kind = WindowEventKind::ZoomReset;
+        if (key == SDLK_z) out.Kind = shift ? WindowEventKind::Redo : WindowEventKind::Undo;
+        if (key == SDLK_y) out.Kind = WindowEventKind::Redo;
+        if (key == SDLK_SLASH || key == SDLK_KP_DIVIDE) out.Kind = WindowEventKind::KeyMapToggle;
       } else if (!control && NamedKeyOf(key) != WindowKey::None) {
         out.Kind = WindowEventKind::KeyTyped;
         out.Key = NamedKeyOf(key);
@@ -255,11 +269,10 @@ void StopWindowSystem() {
   SDL_Quit();
 }
 
-bool OpenMainWindow(const std::string& title, int width, int height) {
-  ClientWidth = width;
-  ClientHeight = height;
-  MainWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                WindowLength(width, Zoom), WindowLength(height, Zoom), SDL_WINDOW_HIDDEN);
+bool OpenMainWindow(const std::string& title, int width, int height, int minWidth, int minHeight) {
+  MainWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (MainWindow != nullptr) SDL_SetWindowMinimumSize(MainWindow, minWidth, minHeight);
   // A window whose surface cannot be made would stay empty (on Wayland, never even appear):
   // better to say so now than to run unseen.
   if (MainWindow != nullptr && SDL_GetWindowSurface(MainWindow) == nullptr) {
@@ -290,47 +303,36 @@ bool SetWindowIcon(const std::string& path) {
 }
 
 void ResizeMainWindow(int width, int height) {
-  ClientWidth = width;
-  ClientHeight = height;
-  if (MainWindow != nullptr) SDL_SetWindowSize(MainWindow, WindowLength(width, Zoom), WindowLength(height, Zoom));
+  if (MainWindow == nullptr) return;
+  if ((SDL_GetWindowFlags(MainWindow) & SDL_WINDOW_MAXIMIZED) != 0) SDL_RestoreWindow(MainWindow);
+  SDL_SetWindowSize(MainWindow, width, height);
 }
 
-void SetWindowZoom(double zoom) {
-  if (!ValidZoom(zoom)) return;
-  Zoom = zoom;
-  if (MainWindow != nullptr && ClientWidth > 0) {
-    SDL_SetWindowSize(MainWindow, WindowLength(ClientWidth, Zoom), WindowLength(ClientHeight, Zoom));
-    PostWindowEvent(WindowEventKind::Paint);
-  }
+void MainWindowSize(int& width, int& height) {
+  width = 0;
+  height = 0;
+  if (MainWindow != nullptr) SDL_GetWindowSize(MainWindow, &width, &height);
 }
 
-double WindowZoom() { return Zoom; }
+double DesktopScale() {
+  float dpi = 0;
+  const int display = MainWindow != nullptr ? SDL_GetWindowDisplayIndex(MainWindow) : 0;
+  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) return 1.0;
+  const double scale = std::round(dpi / 96.0 * 2) / 2;
+  return scale < 1 ? 1.0 : scale;
+}
 
-void PresentToWindow(const Surface& picture) {
+void PresentLayers(const WindowLayer* layers, int count, uint32_t background) {
   if (MainWindow == nullptr) return;
   SDL_Surface* window = SDL_GetWindowSurface(MainWindow);
   if (window == nullptr) return;
-  SDL_SetColorKey(picture.Sdl, SDL_FALSE, 0);
-  SDL_SetSurfaceBlendMode(picture.Sdl, SDL_BLENDMODE_NONE);
-  if (Zoom == 1.0) {
-    SDL_BlitSurface(picture.Sdl, nullptr, window, nullptr);
-  } else {
-    // Bilinear filtering needs both pictures in one 32-bit format.
-    SDL_Surface* source = picture.Sdl;
-    if (source->format->format != window->format->format) {
-      if (ZoomSource == nullptr || ZoomSource->w != source->w || ZoomSource->h != source->h ||
-          ZoomSource->format->format != window->format->format) {
-        SDL_FreeSurface(ZoomSource);
-        ZoomSource = SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, 32, window->format->format);
-      }
-      if (ZoomSource == nullptr) return;
-      SDL_BlitSurface(source, nullptr, ZoomSource, nullptr);
-      source = ZoomSource;
-    }
-    SDL_Rect target{0, 0, WindowLength(source->w, Zoom), WindowLength(source->h, Zoom)};
-    if (SDL_SoftStretchLinear(source, nullptr, window, &target) != 0) {
-      SDL_BlitScaled(source, nullptr, window, &target);
-    }
+  SDL_FillRect(window, nullptr, MapColour(window, background));
+  for (int i = 0; i < count; ++i) {
+    SDL_Surface* picture = layers[i].Picture->Sdl;
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetColorKey(picture, layers[i].Keyed ? SDL_TRUE : SDL_FALSE, SDL_MapRGB(picture->format, 255, 0, 0));
+    SDL_Rect at{layers[i].X, layers[i].Y, picture->w, picture->h};
+    SDL_BlitSurface(picture, nullptr, window, &at);
   }
   SDL_UpdateWindowSurface(MainWindow);
 }
@@ -346,8 +348,6 @@ void RaiseMainWindow() {
 }
 
 void CloseMainWindow() {
-  SDL_FreeSurface(ZoomSource);
-  ZoomSource = nullptr;
   if (MainWindow == nullptr) return;
   SDL_DestroyWindow(MainWindow);
   MainWindow = nullptr;
@@ -411,7 +411,6 @@ void ReportFailure(const std::string& title, const std::string& text) {
   }
 }
 
-bool OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
 std::string ProgramFolder() {
   char* base = SDL_GetBasePath();

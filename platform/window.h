@@ -2,6 +2,7 @@
 // the edge, into the calculator's own WindowEvent record, and timers post into the queue.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct Surface;
@@ -25,6 +26,13 @@ enum class WindowEventKind {
   ZoomIn,        // Ctrl+plus
   ZoomOut,       // Ctrl+minus
   ZoomReset,     // Ctrl+0
+  Undo,          // Ctrl+Z
+  Redo,          // Ctrl+Shift+Z or Ctrl+Y
+  KeyMapHold,    // Ctrl went down (alone): the key map may show while it is held
+  KeyMapRelease, // Ctrl came up
+  KeyMapToggle,  // Ctrl+/: the key map on or off until asked again
+  Hover,         // the pointer moved to X, Y over the window; X is −1 once it left
+  HelpFailed,    // the help page could not be opened (posted by the opener's watcher)
 };
 
 // Keys without a character of their own that the calculator listens to.
@@ -32,10 +40,11 @@ enum class WindowKey { None, Enter, Backspace, Escape, Delete, Tab, Space, Inser
 
 struct WindowEvent {
   WindowEventKind Kind = WindowEventKind::None;
-  int X = 0;        // StylusDown: client-area pixels (the picture's, whatever the zoom)
+  int X = 0;        // StylusDown, Hover: window pixels from the client area's corner
   int Y = 0;
   int TimerId = 0;  // Timer
-  int Width = 0;    // Size: new client width in the picture's pixels
+  int Width = 0;    // Size: the client area's new size in window pixels
+  int Height = 0;
   char32_t Character = 0;          // KeyTyped: the character, when Key is None
   WindowKey Key = WindowKey::None;  // KeyTyped: the named key
 };
@@ -46,26 +55,34 @@ bool StartWindowSystem(std::string& error);
 // Called once by the entry point on the way out, after the window is gone.
 void StopWindowSystem();
 
-// Called by start-up: one window titled `title` whose client area is width × height, not
-// resizable by dragging, made hidden so that its icon and first picture are ready before
-// ShowMainWindow puts it at the window manager's default place. False if it could not be
-// made.
-bool OpenMainWindow(const std::string& title, int width, int height);
+// Called by start-up: one window titled `title` whose client area is width × height,
+// resizable and maximizable, never smaller than minWidth × minHeight; made hidden so that
+// its icon and first picture are ready before ShowMainWindow puts it at the window
+// manager's default place. False if it could not be made.
+bool OpenMainWindow(const std::string& title, int width, int height, int minWidth, int minHeight);
 // Called once, after the first PresentToWindow: the window appears; it is mapped when this
 // returns. Present again then: what was drawn into a hidden window is not on the screen.
 void ShowMainWindow();
 // Called once the window exists: the PNG at `path`, transparency kept, becomes the
 // window's icon. False if it could not be read.
 bool SetWindowIcon(const std::string& path);
-// Called by the rotate command: asks for a new client area; the Size event follows.
+// Called by the zoom and rotate commands: asks for a new client area (a maximized window
+// is restored first); the Size event follows if the window manager agrees.
 void ResizeMainWindow(int width, int height);
-// Called at start-up (--zoom) and by the zoom keys: the window shows the picture this many
-// times larger, smoothly filtered, and reports pointer positions and sizes in the
-// picture's pixels. A Paint event follows.
-void SetWindowZoom(double zoom);
-double WindowZoom();
-// Called after drawing: shows `picture` in the window, top-left aligned, at the zoom.
-void PresentToWindow(const Surface& picture);
+// The client area's size now, in window pixels.
+void MainWindowSize(int& width, int& height);
+// How much larger than 96 dpi the desktop draws, as SDL reports it for the window's
+// display (1 when it reports nothing), in half steps.
+double DesktopScale();
+// Called after drawing: the window filled with `background` (0x00BBGGRR), then each layer
+// copied at its place, in order; a keyed layer leaves its pure red pixels out.
+struct WindowLayer {
+  const Surface* Picture;
+  int X;
+  int Y;
+  bool Keyed;
+};
+void PresentLayers(const WindowLayer* layers, int count, uint32_t background);
 // Called when the title should say more (a save that failed): the window's new title.
 void SetWindowTitle(const std::string& title);
 // Called once the window is open: when the display goes away under the window (logout, a
@@ -101,8 +118,5 @@ std::string ReadClipboard();
 // and in a message box titled `title` when a display is there to show one.
 void ReportFailure(const std::string& title, const std::string& text);
 
-// Called by the help handler: opens a file:// or other URL with the desktop's viewer,
-// without waiting and without a shell. False if it could not be started.
-bool OpenUrl(const std::string& url);
 // The folder of the running program, with a trailing slash; empty if unknown.
 std::string ProgramFolder();

@@ -38,6 +38,14 @@ DriverAction ParseCommandLine(const std::vector<std::string>& args, DriverOption
         error = "bad screen size " + QuotedForMessage(v) + " (expected WxH, for example 480x640)";
         return DriverAction::Bad;
       }
+    } else if (a == "--scale") {
+      std::string v;
+      if (!value(v)) return DriverAction::Bad;
+      if (v.size() != 1 || v[0] < '1' || v[0] > '0' + kMaxRenderScale) {
+        error = "bad scale " + QuotedForMessage(v) + " (1 to " + std::to_string(kMaxRenderScale) + ")";
+        return DriverAction::Bad;
+      }
+      options.Scale = v[0] - '0';
     } else if (a == "--state") {
       if (!value(options.StateFile)) return DriverAction::Bad;
     } else if (a == "--screenshot") {
@@ -59,6 +67,8 @@ std::string DriverUsageText() {
          "Options:\n"
          "  --screen WxH       the device screen: 240x320, 320x240, 240x240, 480x640 (default),\n"
          "                     640x480 or 480x480; text widths and the screenshot follow it\n"
+         "  --scale K          draw the picture at K device pixels per base unit (1 to 8), as a\n"
+         "                     window of that size shows it; the display's text is unchanged\n"
          "  --state FILE       start from this state file as the calculator does, save it at the end\n"
          "  --screenshot FILE  write the window's picture as a PNG file at the end\n"
          "  --trace            one line per token: the token, the display, the annunciators, x\n"
@@ -73,6 +83,7 @@ std::string DriverUsageText() {
          "  down:KEY touches a key without lifting it; up lifts it\n"
          "  nowait:KEY taps a key without waiting for a running search (the next key stops it)\n"
          "  tick fires the one-second timer (the CLEAR ALL reminder, the held mantissa)\n"
+         "  undo and redo take back the last change, or put it back (Ctrl+Z, Ctrl+Shift+Z)\n"
          "\n"
          "Output: the display line, the lit annunciators in brackets, and x= with the value.\n"
          "\n"
@@ -132,6 +143,10 @@ bool KeyDriver::Start(std::string& error) {
   ConnectHost(*view_, s);
   RebuildLayout(*view_);
   ClearCalculation(s);
+  if (options_.Scale > 0 && !ShowAt(*view_, view_->Resources.Screen.Orientation, options_.Scale)) {
+    error = "no skins to draw the picture at scale " + std::to_string(options_.Scale);
+    return false;
+  }
   PaintWindow(*view_);
   session_.SetFrontEnd({.Context = view_.get(),
                         .Touch = [](void* v, int key) { TouchKeyIndex(*static_cast<CalculatorView*>(v), key); },

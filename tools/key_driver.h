@@ -19,6 +19,7 @@ struct DriverOptions {
   std::string Screenshot;  // empty: no picture
   bool Trace = false;      // one line per token
   bool Csv = false;        // one CSV row per token
+  int Scale = 0;           // the picture's device pixels per base unit; 0: the screen's own
 };
 
 enum class DriverAction {

@@ -17,10 +17,39 @@ namespace {
 CalculatorView& ViewOf(void* context) { return *static_cast<CalculatorView*>(context); }
 
 int ViewTextWidth(void* context, const std::u16string& text) {
-  return DisplayTextWidth(ViewOf(context).Resources, text);
+  const CalculatorView& view = ViewOf(context);
+  return view.MeasureFont ? TextWidth(*view.MeasureFont, text) : DisplayTextWidth(view.Resources, text);
 }
 
-int ViewDisplayWidth(void* context) { return DisplayWidth(ViewOf(context).Resources); }
+int ViewDisplayWidth(void* context) { return ViewOf(context).MeasureDisplayWidth; }
+
+// The display font and width at the device screen's own scale, for measuring.
+void PrepareMeasuring(CalculatorView& view) {
+  ScreenInfo device = view.Resources.Screen;
+  device.ScaleFactor = view.DeviceScale;
+  const LayoutGeometry layout = ComputeLayout(device);
+  view.MeasureDisplayWidth = layout.DisplayRect.Right - layout.DisplayRect.Left;
+  if (!view.MeasureFont) {
+    DrawingResources measuring;
+    measuring.Screen = device;
+    CreateFonts(measuring);
+    view.MeasureFont = std::move(measuring.DisplayFont);
+  }
+}
+
+// The library folder for the scale, or the largest scale below it that has one.
+std::string LibraryFolder(const CalculatorView& view, int& scale) {
+  for (int k = scale; k >= 1; --k) {
+    const std::filesystem::path folder =
+        std::filesystem::path(view.SkinRoot) / SkinLibraryAt(view.Resources.Screen.ScreenType, k).Name;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(folder, ignored)) {
+      scale = k;
+      return folder.string();
+    }
+  }
+  return {};
+}
 
 void ViewRebuildLayout(void* context) { RebuildLayout(ViewOf(context)); }
 
@@ -72,10 +101,13 @@ std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screen
     return nullptr;
   }
   view->Resources.SkinFolder = library.string();
+  view->SkinRoot = skinRoot;
+  view->DeviceScale = screen.ScaleFactor;
   // The window opens as wide as the screen, as the handheld's did: a 640x480 screen is held
   // in landscape, a 480x640 one in portrait.
   UpdateOrientation(screen, screenWidth);
   view->Resources.Layout = ComputeLayout(screen);
+  PrepareMeasuring(*view);
   if (!ResizeTarget(*view)) {
     error = "out of memory for the window picture";
     return nullptr;
@@ -104,16 +136,26 @@ void RebuildLayout(CalculatorView& view) {
   view.ShownValid = false;
 }
 
-bool SetClientWidth(CalculatorView& view, int clientWidth) {
-  ScreenInfo turned = view.Resources.Screen;
-  if (!UpdateOrientation(turned, clientWidth)) return false;
+bool ShowAt(CalculatorView& view, int orientation, int scale) {
   const ScreenInfo before = view.Resources.Screen;
-  view.Resources.Screen = turned;
+  const std::string beforeFolder = view.Resources.SkinFolder;
+  ScreenInfo& screen = view.Resources.Screen;
+  const bool square = screen.ScreenType == ScreenSmallSquare || screen.ScreenType == ScreenLargeSquare;
+  int k = std::clamp(scale, 1, kMaxRenderScale);
+  const std::string folder = LibraryFolder(view, k);
+  if (folder.empty()) return false;
+  screen.Orientation = square ? OrientationSquare : (orientation == OrientationLandscape ? OrientationLandscape
+                                                                                          : OrientationPortrait);
+  screen.ScaleFactor = k;
+  view.Resources.SkinFolder = folder;
   if (!ResizeTarget(view)) {
     view.Resources.Screen = before;
+    view.Resources.SkinFolder = beforeFolder;
     return false;
   }
-  RebuildLayout(view);
+  PrepareMeasuring(view);
+  if (view.State != nullptr) PrepareDrawing(view.Resources, *view.State);
+  view.ShownValid = false;
   return true;
 }
 

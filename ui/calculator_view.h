@@ -36,8 +36,15 @@ struct DisplayShown {
 };
 
 struct CalculatorView {
-  DrawingResources Resources;     // layout, fonts and skin image of the current orientation
-  SurfaceHandle Target;           // the window's picture: SkinArea × s of the orientation
+  DrawingResources Resources;     // layout, fonts and skin image: the orientation at the scale shown
+  SurfaceHandle Target;           // the picture: SkinArea of the orientation × the scale shown
+  std::string SkinRoot;           // the folder holding the skin libraries
+  // What the calculator measures text with: the display font and layout of the device
+  // screen, whatever scale the picture is shown at, so that what the display says never
+  // depends on the window's size.
+  int DeviceScale = 1;
+  FontHandle MeasureFont;
+  int MeasureDisplayWidth = 0;
   CalcState* State = nullptr;     // the calculator drawn, once connected
   KeyHit Touched{};               // the last touch: the key a lift acts on, if it hit one
   DisplayShown Shown;             // what the display area on the target shows now
@@ -61,12 +68,14 @@ void ConnectHost(CalculatorView& view, CalcState& s);
 void DisconnectHost(CalculatorView& view, CalcState& s);
 
 // Layout, cleared display, fonts and face for the current orientation (needs a connected
-// calculator); the window is repainted by the next PaintWindow or SavePicture.
+// calculator), as the calculator's full reset asks; the window is repainted by the next
+// PaintWindow or SavePicture.
 void RebuildLayout(CalculatorView& view);
-// Turns the view for a new client-area width (240·s portrait, 320·s landscape), resizes
-// the target and rebuilds the layout. False, with nothing changed, for another width on a
-// rectangular screen; square screens ignore the width.
-bool SetClientWidth(CalculatorView& view, int clientWidth);
+// Shows the picture in an orientation at a scale (device pixels per base unit, 1 to
+// kMaxRenderScale): target, layout, fonts and skins drawn for it; the calculator is left
+// as it is. A square screen keeps its one orientation. The scale falls back to the largest
+// one there are skins for; false, nothing changed, when there are none at all.
+bool ShowAt(CalculatorView& view, int orientation, int scale);
 
 // The face copied to the target.
 void DrawBackground(CalculatorView& view);

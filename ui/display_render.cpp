@@ -37,15 +37,19 @@ std::string SkinImagePath(const DrawingResources& r, int imageId) {
   return r.SkinFolder + "/" + std::to_string(imageId) + ".png";
 }
 
-void RebuildLayout(DrawingResources& r, CalcState& s) {
+void PrepareDrawing(DrawingResources& r, const CalcState& s) {
   r.Layout = ComputeLayout(r.Screen);
-  ClearDisplayForLayout(s);
   r.DisplayFont.reset();
   r.AnnunciatorFont.reset();
   CreateFonts(r);
   LoadSkinImage(r, s.Mode.SkinVariant, r.Screen.Orientation, s.Mode.SkinBrightness);
   r.PressedImages.clear();
   r.Invalidated = true;
+}
+
+void RebuildLayout(DrawingResources& r, CalcState& s) {
+  ClearDisplayForLayout(s);
+  PrepareDrawing(r, s);
 }
 
 bool CreateFonts(DrawingResources& r) {

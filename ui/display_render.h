@@ -31,8 +31,11 @@ struct DrawingResources {
 // The file of a skin image id in the library folder.
 std::string SkinImagePath(const DrawingResources& r, int imageId);
 
-// New layout for the current orientation: layout, cleared display, fonts, skin image;
-// then the whole window is invalidated.
+// Everything drawing needs for Screen (layout, fonts, skin image), the calculator left as
+// it is; then the whole window is invalidated.
+void PrepareDrawing(DrawingResources& r, const CalcState& s);
+// A new layout as the calculator asks for it (the full reset): the display cleared, then
+// PrepareDrawing.
 void RebuildLayout(DrawingResources& r, CalcState& s);
 // Opens both fonts for the current scale factor; false if either could not be opened.
 bool CreateFonts(DrawingResources& r);

@@ -120,7 +120,7 @@ export BROWSER="$WORK/browser"
 
 "$KALVEX" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE$' | head -1) || fail "no window appeared"
+WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE' | head -1) || fail "no window appeared"
 [ -s "$STATE_FILE" ] || fail "start-up did not save the state file"
 
 # Cap rectangles of the keys used, in base units (left, top, width, height of the portrait
@@ -192,18 +192,19 @@ keys SHIFT CLR
 expect "${SEQUENCE[@]}" tick
 poll shows || fail "the timed message did not end as kalvex-keys' tick ends it"
 
-# Ctrl+R turns the window to landscape and back; each turn ends the calculation.
+# Ctrl+R turns the window to landscape and back; the calculation stays as it was.
 size_is() { [ "$(xdotool getwindowgeometry "$WINDOW" | grep -o '[0-9]*x[0-9]*$')" = "$1" ]; }
 keys 5
 press ctrl+r
 poll size_is 640x428 || fail "Ctrl+R did not turn the window to landscape"
 press ctrl+r
 poll size_is 480x588 || fail "Ctrl+R did not turn the window back to portrait"
-expect "${SEQUENCE[@]}" tick CLR
-poll shows || fail "turning the window did not clear the calculation"
+expect "${SEQUENCE[@]}" tick 5
+poll shows || fail "turning the window lost the number being keyed"
 
 # Typed keys are taps; Ctrl+C copies the value and Ctrl+V types it back after Esc (CLR).
-SEQUENCE+=(tick CLR 3 "*" 4 "=")
+SEQUENCE+=(tick 5 CLR 3 "*" 4 "=")
+press Escape
 typein "3*4="
 expect "${SEQUENCE[@]}"
 poll shows || fail "typing 3*4= did not work as the keys do"
@@ -227,16 +228,39 @@ APP_PID=""
 [ "$status" -eq 0 ] || fail "OFF ended the calculator with status $status: $(cat "$WORK/app.log")"
 [ "$(stat -c %s "$STATE_FILE")" -eq 680 ] || fail "the state file is not 680 bytes after OFF"
 
-# The next start holds the lock again; a width the calculator has no layout for closes it.
+# The next start holds the lock again. A window of any size shows the picture whole at the
+# largest whole scale that fits, centred and drawn at that size; no size closes the
+# calculator or clears its calculation.
 "$KALVEX" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE$' | head -1) || fail "no window after OFF"
+WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE' | head -1) || fail "no window after OFF"
+typein "7+8"
+# The window's part the picture fills (WxH+X+Y) matches kalvex-keys' picture at that scale.
+shows_at() {
+  capture || return 1
+  convert "$WORK/window.png" -crop "$1" +repage "$WORK/window-part.png"
+  [ "$(differing "$WORK/window-part.png" "$WORK/expected.png")" = "0" ]
+}
 xdotool windowsize "$WINDOW" 300 588
+"$KEYS" --screen 480x640 --scale 1 --screenshot "$WORK/expected.png" 7 + 8 >/dev/null
+poll shows_at 240x294+30+147 || fail "a 300x588 window does not show the picture whole at 1x, centred"
+# At the screen's corner, so the capture is not cut off at its edge.
+xdotool windowmove --sync "$WINDOW" 0 0 windowsize "$WINDOW" 1000 1000
+"$KEYS" --screen 480x640 --scale 3 --screenshot "$WORK/expected.png" 7 + 8 >/dev/null
+poll shows_at 720x882+140+59 || fail "a 1000x1000 window does not show the picture at 3x, centred"
+typein "="
+"$KEYS" --screen 480x640 --scale 3 --screenshot "$WORK/expected.png" 7 + 8 = >/dev/null
+poll shows_at 720x882+140+59 || fail "the calculation did not survive the window's sizes"
+xdotool windowsize "$WINDOW" 480 588
+expect 7 + 8 =
+poll shows || fail "back at 480x588 the window does not show the picture as kalvex-keys draws it"
+kill -0 "$APP_PID" || fail "a window size ended the calculator"
+press ctrl+q
 status=0
 wait "$APP_PID" || status=$?
 APP_PID=""
-[ "$status" -eq 0 ] || fail "a foreign width ended the calculator with status $status: $(cat "$WORK/app.log")"
-[ "$(stat -c %s "$STATE_FILE")" -eq 680 ] || fail "the state file is not 680 bytes after a foreign width"
+[ "$status" -eq 0 ] || fail "Ctrl+Q ended the calculator with status $status: $(cat "$WORK/app.log")"
+[ "$(stat -c %s "$STATE_FILE")" -eq 680 ] || fail "the state file is not 680 bytes after Ctrl+Q"
 
 # ---- Nothing is lost, however the calculator ends. ----
 # Register n's value in the file (R0..R9 are doubles from byte 72 on).

@@ -112,16 +112,27 @@ TEST(CalculatorView, StartsAsWideAsTheScreenWithTheWindowSizeOfTheSkin) {
   }
 }
 
-TEST(CalculatorView, TurnsToLandscapeByClientWidth) {
+// Turned and shown larger, the picture is drawn at its new size while the calculator keeps
+// its calculation and measures text as the device screen does.
+TEST(CalculatorView, ShownTurnedAndLargerWithTheCalculationKept) {
   Calculator c(480, 640);
   ASSERT_TRUE(c.View);
-  EXPECT_FALSE(SetClientWidth(*c.View, 500));
-  EXPECT_EQ(c.View->Resources.Screen.Orientation, OrientationPortrait);
-  ASSERT_TRUE(SetClientWidth(*c.View, 640));
+  c.State.MessageText = u"2.00+3";
+  c.State.ExpressionText = u"2.00+";
+  ASSERT_TRUE(ShowAt(*c.View, OrientationLandscape, 2));
   EXPECT_EQ(c.View->Resources.Screen.Orientation, OrientationLandscape);
   EXPECT_EQ(SurfaceWidth(*c.View->Target), 640);
   EXPECT_EQ(SurfaceHeight(*c.View->Target), 428);
   EXPECT_EQ(HostDisplayWidth(c.State), 532);
+  PaintWindow(*c.View);
+  EXPECT_EQ(c.Pixel(c.Layout().DisplayRect.Left, c.Layout().DisplayRect.Top), kPaper);
+  ASSERT_TRUE(ShowAt(*c.View, OrientationPortrait, 3));
+  EXPECT_EQ(SurfaceWidth(*c.View->Target), 720);
+  EXPECT_EQ(SurfaceHeight(*c.View->Target), 882);
+  EXPECT_EQ(HostDisplayWidth(c.State), 412);  // measured at the device screen's scale
+  EXPECT_EQ(HostTextWidth(c.State, u"pmt=-1,896.20"), 182);
+  EXPECT_EQ(c.State.MessageText, u"2.00+3");
+  EXPECT_EQ(c.State.ExpressionText, u"2.00+");
   PaintWindow(*c.View);
   EXPECT_EQ(c.Pixel(c.Layout().DisplayRect.Left, c.Layout().DisplayRect.Top), kPaper);
 }

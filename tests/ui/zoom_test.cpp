@@ -1,50 +1,63 @@
-// Taps on a zoomed window land on the same keys: window pixels map back to the picture.
+// A window of any size shows the picture whole at the largest whole scale that fits,
+// centred; a tap anywhere on a key's cap in the window lands on that key.
 #include <gtest/gtest.h>
 
 #include "keypad/key_table.h"
-#include "platform/zoom.h"
 #include "layout/hit_test.h"
 #include "layout/screen_layout.h"
 
 namespace {
 
-TEST(Zoom, TapsLandOnTheSameKeys) {
-  for (int orientationWidth : {480, 640}) {
-    ScreenInfo screen;
-    ASSERT_TRUE(DetectScreenType(screen, 480, 640));
-    ASSERT_TRUE(UpdateOrientation(screen, orientationWidth));
-    for (double zoom : {1.0, 1.5, 2.0, 2.5}) {
-      for (int key = 0; key < kKeyCount; ++key) {
-        if (screen.Orientation == OrientationLandscape && (key == Key000 || key == Key00)) continue;
-        const LayoutRect cap = KeyRect(screen, key, screen.Orientation);
-        // The hit grid leaves a key's first row and column to the gap, so the tappable
-        // part runs from left + 1 to right − 1; these are its outermost window pixels.
-        const int left = WindowLength(cap.Left + 1, zoom);
-        const int top = WindowLength(cap.Top + 1, zoom);
-        const int right = WindowLength(cap.Right, zoom) - 1;
-        const int bottom = WindowLength(cap.Bottom, zoom) - 1;
-        for (auto [x, y] : {std::pair{left, top}, {right, bottom}, {(left + right) / 2, (top + bottom) / 2}}) {
-          KeyHit hit = HitTestKey(screen, ClientCoordinate(x, zoom), ClientCoordinate(y, zoom));
-          ASSERT_TRUE(hit.Hit) << "key " << key << " zoom " << zoom << " at " << x << "," << y;
-          EXPECT_EQ(hit.Row * kKeyColumns + hit.Column, key) << "zoom " << zoom;
-        }
+TEST(Zoom, EveryWindowSizeShowsThePictureWholeAndTapsLandOnTheirKeys) {
+  struct WindowCase {
+    int Width;
+    int Height;
+    int Orientation;
+    int Scale;  // the largest whole scale that fits
+  } cases[] = {
+      {480, 588, OrientationPortrait, 2},   {500, 588, OrientationPortrait, 2},  // the old width that closed it
+      {300, 588, OrientationPortrait, 1},   {1920, 1080, OrientationPortrait, 3}, {720, 882, OrientationPortrait, 3},
+      {719, 882, OrientationPortrait, 2},   {640, 428, OrientationLandscape, 2},  {3000, 3000, OrientationPortrait, 8},
+      {100, 100, OrientationPortrait, 1},   {1366, 768, OrientationLandscape, 3},
+  };
+  for (const WindowCase& w : cases) {
+    const PicturePlacement p = FitPicture(w.Width, w.Height, w.Orientation);
+    EXPECT_EQ(p.Scale, w.Scale) << w.Width << "x" << w.Height;
+    const AreaSize& area = SkinArea[w.Orientation];
+    if (area.Width * p.Scale <= w.Width) {
+      EXPECT_EQ(p.Left, (w.Width - area.Width * p.Scale) / 2);
+    }
+    ScreenInfo screen{.ScreenType = ScreenLarge, .ScaleFactor = p.Scale, .Orientation = w.Orientation};
+    for (int key = 0; key < kKeyCount; ++key) {
+      if (!KeyOnFace(key, w.Orientation)) continue;
+      const LayoutRect cap = KeyRect(screen, key, w.Orientation);
+      // The hit grid leaves a key's first row and column to the gap, so the tappable part
+      // runs from left + 1 to right − 1: its corners and centre, as window pixels.
+      const int points[3][2] = {{cap.Left + 1, cap.Top + 1},
+                                {cap.Right - 1, cap.Bottom - 1},
+                                {(cap.Left + cap.Right) / 2, (cap.Top + cap.Bottom) / 2}};
+      for (const auto& point : points) {
+        const int windowX = p.Left + point[0];
+        const int windowY = p.Top + point[1];
+        const KeyHit hit = HitTestKey(screen, windowX - p.Left, windowY - p.Top);
+        ASSERT_TRUE(hit.Hit) << "key " << key << " in " << w.Width << "x" << w.Height;
+        EXPECT_EQ(hit.Row * kKeyColumns + hit.Column, key) << w.Width << "x" << w.Height;
       }
     }
   }
 }
 
-TEST(Zoom, StepsAreHalvesFromOneToFour) {
+TEST(Zoom, ZoomsAndScales) {
   EXPECT_TRUE(ValidZoom(1));
   EXPECT_TRUE(ValidZoom(2.5));
   EXPECT_TRUE(ValidZoom(4));
   EXPECT_FALSE(ValidZoom(0.5));
   EXPECT_FALSE(ValidZoom(1.25));
   EXPECT_FALSE(ValidZoom(4.5));
-  EXPECT_EQ(StepZoom(1, -1), 1);
-  EXPECT_EQ(StepZoom(1, 1), 1.5);
-  EXPECT_EQ(StepZoom(4, 1), 4);
-  EXPECT_EQ(ClientCoordinate(719, 1.5), 479);
-  EXPECT_EQ(WindowLength(480, 1.5), 720);
+  EXPECT_EQ(ScaleForZoom(1.5, 2), 3);
+  EXPECT_EQ(ScaleForZoom(4, 2), 8);
+  EXPECT_EQ(ScaleForZoom(1.5, 1), 2);  // the small screens step by whole scales
+  EXPECT_EQ(ZoomForScale(3, 2), 1.5);
 }
 
 }  // namespace

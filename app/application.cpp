@@ -177,6 +177,17 @@ int InitInstance(Application& app, const AppOptions& options) {
   if (claim == InstanceClaim::Another) return -1;
   if (!error.empty()) std::fprintf(stderr, "kalvex: %s\n", error.c_str());
 
+  // The face the first frame shows (of the usual variant) is read on the other core while
+  // SDL and X start; if the state chooses another, it is simply not used.
+  if (ScreenInfo early; DetectScreenType(early, options.ScreenWidth, options.ScreenHeight)) {
+    UpdateOrientation(early, options.ScreenWidth);
+    const std::string library = SkinLibraryName(early.ScreenType);
+    if (const std::string root = FindSkinRoot(library); !root.empty()) {
+      PreloadPng((std::filesystem::path(root) / library).string() + "/" +
+                 std::to_string(SkinImageId(0, early.Orientation)) + ".png");
+    }
+  }
+
   {
     StartupPhaseTimer timer(StartupPhase::WindowSystem);
     if (!StartWindowSystem(error)) {

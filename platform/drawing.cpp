@@ -2,6 +2,8 @@
 #include "platform/drawing.h"
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 
 #include "platform/png_file.h"
 #include "platform/sdl_surface.h"
@@ -32,6 +34,51 @@ void CopyKeyed(const Surface& from, Surface& to, int left, int top) {
 SurfaceHandle Adopt(SDL_Surface* sdl) {
   if (sdl == nullptr) return nullptr;
   return SurfaceHandle(new Surface{sdl, true});
+}
+
+// The picture PreloadPng is reading, until the next LoadPng: that one takes it when it
+// asks for the same file, or drops it, so that a picture read ahead is never handed out
+// later when the file may have changed.
+class Preloaded {
+ public:
+  ~Preloaded() {
+    SDL_Surface* unused = nullptr;
+    Take({}, unused);
+  }
+  // The reading thread only decodes; the surface is made on the thread that takes it, as
+  // SDL's surfaces are.
+  void Start(const std::string& path) {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (reader_.joinable()) return;
+    path_ = path;
+    reader_ = std::thread([this] { DecodePngFile(path_, false, pixels_); });
+  }
+  // True, with the picture (null if the file could not be read), when the picture being
+  // read ahead is of `path`; any other is dropped.
+  bool Take(const std::string& path, SDL_Surface*& picture) {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (!reader_.joinable()) return false;
+    reader_.join();
+    const bool same = path_ == path;
+    if (same) {
+      picture = SurfaceOfPng(pixels_);
+    } else {
+      SDL_free(pixels_.Pixels);
+      pixels_ = {};
+    }
+    return same;
+  }
+
+ private:
+  std::mutex lock_;
+  std::thread reader_;
+  std::string path_;
+  PngPixels pixels_;
+};
+
+Preloaded& ThePreloaded() {
+  static Preloaded preloaded;
+  return preloaded;
 }
 
 }  // namespace
@@ -100,10 +147,13 @@ SurfaceHandle ScaleSurface(const Surface& from, int width, int height) {
 
 SurfaceHandle LoadPng(const std::string& path) {
   StartupPhaseTimer timer(StartupPhase::SkinImages);
+  if (SDL_Surface* preloaded = nullptr; ThePreloaded().Take(path, preloaded)) return Adopt(preloaded);
   // Decoded straight into our one pixel format: one format everywhere keeps blits, colour
   // keys and pixel reads simple, and no second copy of the picture is ever made.
   return Adopt(ReadPngFile(path, false));
 }
+
+void PreloadPng(const std::string& path) { ThePreloaded().Start(path); }
 
 bool SavePng(const Surface& surface, const std::string& path) { return WritePngFile(surface.Sdl, path); }
 

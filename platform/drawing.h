@@ -38,6 +38,10 @@ SurfaceHandle ScaleSurface(const Surface& from, int width, int height);
 
 // A PNG file as a picture; null when it cannot be read.
 SurfaceHandle LoadPng(const std::string& path);
+// Starts reading a PNG file on a thread of its own, so that the LoadPng of the same path
+// that follows takes the picture without reading it: start-up reads the face while SDL and
+// X start. One is kept at a time; a picture nobody asks for is dropped at exit.
+void PreloadPng(const std::string& path);
 // Writes the picture as a PNG file; false when it could not be written.
 bool SavePng(const Surface& surface, const std::string& path);
 

@@ -202,6 +202,32 @@ TEST_F(PngFile, AnythingButAWholePngIsRefused) {
   EXPECT_FALSE(LoadPng(Folder.string()));  // a folder
 }
 
+// A picture read ahead is the picture LoadPng would read; asking for another file reads
+// that one and drops the one read ahead.
+TEST_F(PngFile, APreloadedPictureIsTheOneLoaded) {
+  const std::vector<PngKind> kinds = Kinds();
+  const std::string first = (Folder / "first.png").string();
+  const std::string second = (Folder / "second.png").string();
+  ASSERT_TRUE(WriteKind(kinds[0], first));
+  ASSERT_TRUE(WriteKind(kinds[4], second));
+  const std::vector<uint8_t> firstPixels = ReadBgr24(*LoadPng(first));
+  const std::vector<uint8_t> secondPixels = ReadBgr24(*LoadPng(second));
+  ASSERT_NE(firstPixels, secondPixels);
+
+  PreloadPng(first);
+  SurfaceHandle preloaded = LoadPng(first);
+  ASSERT_TRUE(preloaded);
+  EXPECT_EQ(ReadBgr24(*preloaded), firstPixels);
+  PreloadPng(first);
+  SurfaceHandle other = LoadPng(second);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(ReadBgr24(*other), secondPixels);
+  // What was read ahead and dropped is not handed out later.
+  std::filesystem::remove(first);
+  EXPECT_FALSE(LoadPng(first));
+  PreloadPng(second);  // never asked for: dropped at exit
+}
+
 // What SavePng writes reads back, through libpng itself, as the picture's colours.
 TEST_F(PngFile, SavedPicturesHoldTheirColours) {
   SurfaceHandle picture = CreateSurface(kWidth, kHeight);

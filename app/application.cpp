@@ -1,6 +1,7 @@
 // Start-up, the event handlers and shut-down of the desktop calculator.
 #include "app/application.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -177,10 +178,13 @@ int InitInstance(Application& app, const AppOptions& options) {
   if (claim == InstanceClaim::Another) return -1;
   if (!error.empty()) std::fprintf(stderr, "kalvex: %s\n", error.c_str());
 
-  // The face the first frame shows (of the usual variant) is read on the other core while
-  // SDL and X start; if the state chooses another, it is simply not used.
+  // The face the first frame shows (of the usual variant) is read, and the picture it is
+  // drawn on cleared, on the other core while SDL and X start; a face the state does not
+  // choose is simply not used.
   if (ScreenInfo early; DetectScreenType(early, options.ScreenWidth, options.ScreenHeight)) {
     UpdateOrientation(early, options.ScreenWidth);
+    const AreaSize& area = SkinArea[std::clamp<int>(early.Orientation, 0, kOrientationCount - 1)];
+    PrepareSurface(area.Width * early.ScaleFactor, area.Height * early.ScaleFactor);
     const std::string library = SkinLibraryName(early.ScreenType);
     if (const std::string root = FindSkinRoot(library); !root.empty()) {
       PreloadPng((std::filesystem::path(root) / library).string() + "/" +

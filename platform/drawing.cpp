@@ -2,6 +2,7 @@
 #include "platform/drawing.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -76,6 +77,47 @@ class Preloaded {
   PngPixels pixels_;
 };
 
+// The black picture PrepareSurface is making, until the next CreateSurface.
+class Prepared {
+ public:
+  ~Prepared() { SDL_free(Take(0, 0)); }
+  void Start(int width, int height) {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (maker_.joinable() || width <= 0 || height <= 0) return;
+    width_ = width;
+    height_ = height;
+    maker_ = std::thread([this] {
+      const size_t size = static_cast<size_t>(width_) * height_ * 4;
+      pixels_ = SDL_malloc(size);
+      if (pixels_ != nullptr) std::memset(pixels_, 0, size);
+    });
+  }
+  // The pixels (from SDL_malloc) when the picture being made has this size; any other is
+  // dropped.
+  void* Take(int width, int height) {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (!maker_.joinable()) return nullptr;
+    maker_.join();
+    void* pixels = pixels_;
+    pixels_ = nullptr;
+    if (width == width_ && height == height_) return pixels;
+    SDL_free(pixels);
+    return nullptr;
+  }
+
+ private:
+  std::mutex lock_;
+  std::thread maker_;
+  int width_ = 0;
+  int height_ = 0;
+  void* pixels_ = nullptr;
+};
+
+Prepared& ThePrepared() {
+  static Prepared prepared;
+  return prepared;
+}
+
 Preloaded& ThePreloaded() {
   static Preloaded preloaded;
   return preloaded;
@@ -91,8 +133,19 @@ void SurfaceRelease::operator()(Surface* surface) const {
 
 SurfaceHandle CreateSurface(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
+  if (void* pixels = ThePrepared().Take(width, height)) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, kPictureFormat);
+    if (surface == nullptr) {
+      SDL_free(pixels);
+    } else {
+      surface->flags &= ~SDL_PREALLOC;  // the surface frees the pixels with SDL_free
+      return Adopt(surface);
+    }
+  }
   return Adopt(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPictureFormat));
 }
+
+void PrepareSurface(int width, int height) { ThePrepared().Start(width, height); }
 
 SurfaceHandle BorrowSurface(SDL_Surface* surface) {
   if (surface == nullptr) return nullptr;

@@ -19,6 +19,10 @@ using SurfaceHandle = std::unique_ptr<Surface, SurfaceRelease>;
 
 // A new off-screen picture, filled with black; null if memory runs out.
 SurfaceHandle CreateSurface(int width, int height);
+// Starts making a black picture of this size on a thread of its own, which the next
+// CreateSurface of that size takes (a CreateSurface of another size drops it): start-up
+// clears the window's picture while SDL and X start.
+void PrepareSurface(int width, int height);
 // Draws into a surface someone else owns (a window's); releasing the handle leaves it alone.
 SurfaceHandle BorrowSurface(SDL_Surface* surface);
 int SurfaceWidth(const Surface& surface);

@@ -228,6 +228,26 @@ TEST_F(PngFile, APreloadedPictureIsTheOneLoaded) {
   PreloadPng(second);  // never asked for: dropped at exit
 }
 
+// A picture cleared ahead is a black picture of its size, as a new one is; asking for
+// another size drops it and makes one as usual.
+TEST_F(PngFile, APreparedPictureIsBlack) {
+  PrepareSurface(7, 5);
+  SurfaceHandle same = CreateSurface(7, 5);
+  PrepareSurface(7, 5);
+  SurfaceHandle other = CreateSurface(9, 4);
+  ASSERT_TRUE(same && other);
+  EXPECT_EQ(SurfaceWidth(*same), 7);
+  EXPECT_EQ(SurfaceHeight(*same), 5);
+  EXPECT_EQ(SurfaceWidth(*other), 9);
+  EXPECT_EQ(SurfaceHeight(*other), 4);
+  for (const Surface* picture : {same.get(), other.get()}) {
+    for (uint8_t byte : ReadBgr24(*picture)) ASSERT_EQ(byte, 0);
+  }
+  FillRect(*same, 0, 0, 7, 5, 0xFFFFFF);
+  EXPECT_EQ(PixelAt(*same, 6, 4), 0xFFFFFFu);
+  PrepareSurface(3, 3);  // never asked for: dropped at exit
+}
+
 // What SavePng writes reads back, through libpng itself, as the picture's colours.
 TEST_F(PngFile, SavedPicturesHoldTheirColours) {
   SurfaceHandle picture = CreateSurface(kWidth, kHeight);

@@ -1,10 +1,12 @@
 // Start-up, the event loop and shut-down of the desktop calculator.
 #include "app/application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -83,9 +85,27 @@ int InitInstance(Application& app, const AppOptions& options) {
   if (claim == InstanceClaim::Another) return -1;
   if (!error.empty()) std::fprintf(stderr, "kalvex: %s\n", error.c_str());
 
-  if (!StartWindowSystem(error)) {
-    std::fprintf(stderr, "kalvex: %s\n", error.c_str());
-    return 1;
+  // The face the first frame shows (of the usual variant) is read, and the picture it is
+  // drawn on cleared, on the other core while SDL and X start. This is the face at the
+  // device screen's own scale; when the remembered zoom, shape or the state's variant
+  // choose another, the one read ahead is simply dropped.
+  if (ScreenInfo early; DetectScreenType(early, options.ScreenWidth, options.ScreenHeight)) {
+    UpdateOrientation(early, options.ScreenWidth);
+    const AreaSize& area = SkinArea[std::clamp<int>(early.Orientation, 0, kOrientationCount - 1)];
+    PrepareSurface(area.Width * early.ScaleFactor, area.Height * early.ScaleFactor);
+    const std::string library = SkinLibraryName(early.ScreenType);
+    if (const std::string root = FindSkinRoot(library); !root.empty()) {
+      PreloadPng((std::filesystem::path(root) / library).string() + "/" +
+                 std::to_string(SkinImageId(0, early.Orientation)) + ".png");
+    }
+  }
+
+  {
+    StartupPhaseTimer timer(StartupPhase::WindowSystem);
+    if (!StartWindowSystem(error)) {
+      std::fprintf(stderr, "kalvex: %s\n", error.c_str());
+      return 1;
+    }
   }
   app.WindowSystemStarted = true;
 

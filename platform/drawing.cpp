@@ -2,6 +2,9 @@
 #include "platform/drawing.h"
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "platform/png_file.h"
 #include "platform/sdl_surface.h"
@@ -34,6 +37,92 @@ SurfaceHandle Adopt(SDL_Surface* sdl) {
   return SurfaceHandle(new Surface{sdl});
 }
 
+// The picture PreloadPng is reading, until the next LoadPng: that one takes it when it
+// asks for the same file, or drops it, so that a picture read ahead is never handed out
+// later when the file may have changed.
+class Preloaded {
+ public:
+  ~Preloaded() {
+    SDL_Surface* unused = nullptr;
+    Take({}, unused);
+  }
+  // The reading thread only decodes; the surface is made on the thread that takes it, as
+  // SDL's surfaces are.
+  void Start(const std::string& path) {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (reader_.joinable()) return;
+    path_ = path;
+    reader_ = std::thread([this] { DecodePngFile(path_, false, pixels_); });
+  }
+  // True, with the picture (null if the file could not be read), when the picture being
+  // read ahead is of `path`; any other is dropped.
+  bool Take(const std::string& path, SDL_Surface*& picture) {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (!reader_.joinable()) return false;
+    reader_.join();
+    const bool same = path_ == path;
+    if (same) {
+      picture = SurfaceOfPng(pixels_);
+    } else {
+      SDL_free(pixels_.Pixels);
+      pixels_ = {};
+    }
+    return same;
+  }
+
+ private:
+  std::mutex lock_;
+  std::thread reader_;
+  std::string path_;
+  PngPixels pixels_;
+};
+
+// The black picture PrepareSurface is making, until the next CreateSurface.
+class Prepared {
+ public:
+  ~Prepared() { SDL_free(Take(0, 0)); }
+  void Start(int width, int height) {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (maker_.joinable() || width <= 0 || height <= 0) return;
+    width_ = width;
+    height_ = height;
+    maker_ = std::thread([this] {
+      const size_t size = static_cast<size_t>(width_) * height_ * 4;
+      pixels_ = SDL_malloc(size);
+      if (pixels_ != nullptr) std::memset(pixels_, 0, size);
+    });
+  }
+  // The pixels (from SDL_malloc) when the picture being made has this size; any other is
+  // dropped.
+  void* Take(int width, int height) {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (!maker_.joinable()) return nullptr;
+    maker_.join();
+    void* pixels = pixels_;
+    pixels_ = nullptr;
+    if (width == width_ && height == height_) return pixels;
+    SDL_free(pixels);
+    return nullptr;
+  }
+
+ private:
+  std::mutex lock_;
+  std::thread maker_;
+  int width_ = 0;
+  int height_ = 0;
+  void* pixels_ = nullptr;
+};
+
+Prepared& ThePrepared() {
+  static Prepared prepared;
+  return prepared;
+}
+
+Preloaded& ThePreloaded() {
+  static Preloaded preloaded;
+  return preloaded;
+}
+
 }  // namespace
 
 void SurfaceRelease::operator()(Surface* surface) const {
@@ -44,8 +133,19 @@ void SurfaceRelease::operator()(Surface* surface) const {
 
 SurfaceHandle CreateSurface(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
+  if (void* pixels = ThePrepared().Take(width, height)) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, kPictureFormat);
+    if (surface == nullptr) {
+      SDL_free(pixels);
+    } else {
+      surface->flags &= ~SDL_PREALLOC;  // the surface frees the pixels with SDL_free
+      return Adopt(surface);
+    }
+  }
   return Adopt(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPictureFormat));
 }
+
+void PrepareSurface(int width, int height) { ThePrepared().Start(width, height); }
 
 int SurfaceWidth(const Surface& surface) { return surface.Sdl->w; }
 int SurfaceHeight(const Surface& surface) { return surface.Sdl->h; }
@@ -95,10 +195,13 @@ SurfaceHandle ScaleSurface(const Surface& from, int width, int height) {
 
 SurfaceHandle LoadPng(const std::string& path) {
   StartupPhaseTimer timer(StartupPhase::SkinImages);
+  if (SDL_Surface* preloaded = nullptr; ThePreloaded().Take(path, preloaded)) return Adopt(preloaded);
   // Decoded straight into our one pixel format: one format everywhere keeps blits, colour
   // keys and pixel reads simple, and no second copy of the picture is ever made.
   return Adopt(ReadPngFile(path, false));
 }
+
+void PreloadPng(const std::string& path) { ThePreloaded().Start(path); }
 
 bool SavePng(const Surface& surface, const std::string& path) { return WritePngFile(surface.Sdl, path); }
 

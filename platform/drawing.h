@@ -19,6 +19,10 @@ using SurfaceHandle = std::unique_ptr<Surface, SurfaceRelease>;
 
 // A new off-screen picture, filled with black; null if memory runs out.
 SurfaceHandle CreateSurface(int width, int height);
+// Starts making a black picture of this size on a thread of its own, which the next
+// CreateSurface of that size takes (a CreateSurface of another size drops it): start-up
+// clears the window's picture while SDL and X start.
+void PrepareSurface(int width, int height);
 int SurfaceWidth(const Surface& surface);
 int SurfaceHeight(const Surface& surface);
 
@@ -36,6 +40,10 @@ SurfaceHandle ScaleSurface(const Surface& from, int width, int height);
 
 // A PNG file as a picture; null when it cannot be read.
 SurfaceHandle LoadPng(const std::string& path);
+// Starts reading a PNG file on a thread of its own, so that the LoadPng of the same path
+// that follows takes the picture without reading it: start-up reads the face while SDL and
+// X start. One is kept at a time; a picture nobody asks for is dropped at exit.
+void PreloadPng(const std::string& path);
 // Writes the picture as a PNG file; false when it could not be written.
 bool SavePng(const Surface& surface, const std::string& path);
 

@@ -19,16 +19,16 @@ png_bytep* RowPointers(SDL_Surface* surface) {
   return rows;
 }
 
-// Decodes an opened PNG (signature already read) into a new surface. The transformations
+// Decodes an opened PNG (signature already read) into new pixels. The transformations
 // give every kind of PNG as four bytes blue, green, red, alpha-or-spare per pixel: the
 // little-endian ARGB8888 and XRGB8888 layouts.
-SDL_Surface* Decode(png_structp png, png_infop info, FILE* file, bool keepAlpha) {
-  SDL_Surface* volatile surface = nullptr;
+bool Decode(png_structp png, png_infop info, FILE* file, bool keepAlpha, PngPixels& out) {
+  unsigned char* volatile pixels = nullptr;
   png_bytep* volatile rows = nullptr;
   if (setjmp(png_jmpbuf(png)) != 0) {
-    SDL_FreeSurface(surface);
+    SDL_free(pixels);
     std::free(rows);
-    return nullptr;
+    return false;
   }
   png_init_io(png, file);
   png_set_sig_bytes(png, 8);
@@ -47,20 +47,22 @@ SDL_Surface* Decode(png_structp png, png_infop info, FILE* file, bool keepAlpha)
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (width == 0 || height == 0 || width > 16384 || height > 16384 || png_get_rowbytes(png, info) != width * 4) {
-    return nullptr;
+    return false;
   }
-  surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32,
-                                           keepAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_XRGB8888);
-  if (surface == nullptr) return nullptr;
-  rows = RowPointers(surface);
-  if (rows == nullptr) {
-    SDL_FreeSurface(surface);
-    return nullptr;
+  const size_t pitch = static_cast<size_t>(width) * 4;
+  pixels = static_cast<unsigned char*>(SDL_malloc(pitch * height));
+  rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+  if (pixels == nullptr || rows == nullptr) {
+    SDL_free(pixels);
+    std::free(rows);
+    return false;
   }
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels + y * pitch;
   png_read_image(png, rows);
   png_read_end(png, nullptr);
   std::free(rows);
-  return surface;
+  out = {.Width = static_cast<int>(width), .Height = static_cast<int>(height), .Alpha = keepAlpha, .Pixels = pixels};
+  return true;
 }
 
 bool Encode(png_structp png, png_infop info, FILE* file, SDL_Surface* surface) {
@@ -85,20 +87,42 @@ bool Encode(png_structp png, png_infop info, FILE* file, SDL_Surface* surface) {
 
 }  // namespace
 
-SDL_Surface* ReadPngFile(const std::string& path, bool keepAlpha) {
+bool DecodePngFile(const std::string& path, bool keepAlpha, PngPixels& out) {
+  out = {};
   FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return nullptr;
+  if (file == nullptr) return false;
   png_byte signature[8];
   if (std::fread(signature, 1, sizeof signature, file) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0) {
     std::fclose(file);
-    return nullptr;
+    return false;
   }
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  SDL_Surface* surface = info != nullptr ? Decode(png, info, file, keepAlpha) : nullptr;
+  const bool decoded = info != nullptr && Decode(png, info, file, keepAlpha, out);
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(file);
+  return decoded;
+}
+
+SDL_Surface* SurfaceOfPng(PngPixels& pixels) {
+  SDL_Surface* surface = nullptr;
+  if (pixels.Pixels != nullptr) {
+    surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.Pixels, pixels.Width, pixels.Height, 32, pixels.Width * 4,
+                                                 pixels.Alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_XRGB8888);
+  }
+  if (surface == nullptr) {
+    SDL_free(pixels.Pixels);
+  } else {
+    surface->flags &= ~SDL_PREALLOC;  // the surface frees the pixels with SDL_free
+  }
+  pixels = {};
   return surface;
+}
+
+SDL_Surface* ReadPngFile(const std::string& path, bool keepAlpha) {
+  PngPixels pixels;
+  if (!DecodePngFile(path, keepAlpha, pixels)) return nullptr;
+  return SurfaceOfPng(pixels);
 }
 
 bool WritePngFile(SDL_Surface* surface, const std::string& path) {

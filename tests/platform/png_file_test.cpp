@@ -202,6 +202,52 @@ TEST_F(PngFile, AnythingButAWholePngIsRefused) {
   EXPECT_FALSE(LoadPng(Folder.string()));  // a folder
 }
 
+// A picture read ahead is the picture LoadPng would read; asking for another file reads
+// that one and drops the one read ahead.
+TEST_F(PngFile, APreloadedPictureIsTheOneLoaded) {
+  const std::vector<PngKind> kinds = Kinds();
+  const std::string first = (Folder / "first.png").string();
+  const std::string second = (Folder / "second.png").string();
+  ASSERT_TRUE(WriteKind(kinds[0], first));
+  ASSERT_TRUE(WriteKind(kinds[4], second));
+  const std::vector<uint8_t> firstPixels = ReadBgr24(*LoadPng(first));
+  const std::vector<uint8_t> secondPixels = ReadBgr24(*LoadPng(second));
+  ASSERT_NE(firstPixels, secondPixels);
+
+  PreloadPng(first);
+  SurfaceHandle preloaded = LoadPng(first);
+  ASSERT_TRUE(preloaded);
+  EXPECT_EQ(ReadBgr24(*preloaded), firstPixels);
+  PreloadPng(first);
+  SurfaceHandle other = LoadPng(second);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(ReadBgr24(*other), secondPixels);
+  // What was read ahead and dropped is not handed out later.
+  std::filesystem::remove(first);
+  EXPECT_FALSE(LoadPng(first));
+  PreloadPng(second);  // never asked for: dropped at exit
+}
+
+// A picture cleared ahead is a black picture of its size, as a new one is; asking for
+// another size drops it and makes one as usual.
+TEST_F(PngFile, APreparedPictureIsBlack) {
+  PrepareSurface(7, 5);
+  SurfaceHandle same = CreateSurface(7, 5);
+  PrepareSurface(7, 5);
+  SurfaceHandle other = CreateSurface(9, 4);
+  ASSERT_TRUE(same && other);
+  EXPECT_EQ(SurfaceWidth(*same), 7);
+  EXPECT_EQ(SurfaceHeight(*same), 5);
+  EXPECT_EQ(SurfaceWidth(*other), 9);
+  EXPECT_EQ(SurfaceHeight(*other), 4);
+  for (const Surface* picture : {same.get(), other.get()}) {
+    for (uint8_t byte : ReadBgr24(*picture)) ASSERT_EQ(byte, 0);
+  }
+  FillRect(*same, 0, 0, 7, 5, 0xFFFFFF);
+  EXPECT_EQ(PixelAt(*same, 6, 4), 0xFFFFFFu);
+  PrepareSurface(3, 3);  // never asked for: dropped at exit
+}
+
 // What SavePng writes reads back, through libpng itself, as the picture's colours.
 TEST_F(PngFile, SavedPicturesHoldTheirColours) {
   SurfaceHandle picture = CreateSurface(kWidth, kHeight);

@@ -30,8 +30,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KALVEX_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The display font is found by name through fontconfig (Tahoma from Wine's fonts, DejaVu
-# Sans for what it lacks); F1 hands the help page to the desktop's browser via xdg-open.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core")
+# Sans for what it lacks); fontconfig is opened with dlopen only when the font cache is
+# stale, so the library scan cannot see it and it is named here. F1 hands the help page to
+# the desktop's browser via xdg-open.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core, libfontconfig1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
 include(CPack)

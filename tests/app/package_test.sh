@@ -52,7 +52,8 @@ for program in kalvex kalvex-keys; do
     has_dependency "$owner" || fail "$program links $library of $owner, which Depends does not name: $(field Depends)"
   done
 done
-for package in fonts-wine fonts-dejavu-core; do
+# fontconfig is opened with dlopen, which no library scan sees.
+for package in fonts-wine fonts-dejavu-core libfontconfig1; do
   has_dependency "$package" || fail "Depends does not name $package: $(field Depends)"
 done
 [ "$(field Recommends)" = xdg-utils ] || fail "Recommends: $(field Recommends)"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculator/host.h"
+#include "calculator/tape.h"
 #include "numeric/interruptible_worker.h"
 
 // ---- Stored records: laid out byte for byte as the 680-byte state file holds them. ----
@@ -174,6 +175,15 @@ struct StatPair {
 
 // ---- The calculator state. ----
 
+struct IrrRecord {
+  bool Found = false;
+  double IYr = 0.0;
+  double Amounts[kFlowSlots] = {};
+  double Counts[kFlowSlots] = {};
+  int32_t FlowIndex = -1;
+  double PaymentsPerYear = 0.0;
+};
+
 // Everything the calculator knows, as plain values that copy: the stored records and the
 // calculation in progress. A copy is a snapshot the calculator can be put back to (undo).
 struct CalcValues {
@@ -229,6 +239,12 @@ struct CalcState : CalcValues {
   std::function<void(CalcState&)> PendingPost;  // the finished job's values, not yet posted
 
   Host host;                        // the outside world
+
+  // What a printing calculator would have printed so far (kept apart from undo).
+  TapeRecord Tape;
+  // The last IRR/YR found and the list it was found for: the cash-flow page shows it while
+  // the list, its count and P/YR are still those.
+  IrrRecord LastIrr;
 
   CalcState() = default;
   CalcState(const CalcState&) = delete;

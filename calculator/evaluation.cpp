@@ -7,6 +7,7 @@
 #include "calculator/number_entry.h"
 #include "calculator/number_format.h"
 #include "calculator/result.h"
+#include "calculator/tape.h"
 #include "calculator/text.h"
 #include "numeric/rounded_sum.h"
 
@@ -69,6 +70,7 @@ int ApplyArithmetic(double a, char16_t op, double x, double& result) {
 void ApplyOperator(CalcState& s, char16_t op) {
   if (s.Mode.EntryStatus != EntryFinal && s.NumberText.empty()) return;
   double x = CurrentOperand(s);
+  PrintTape(s, x, op == u'^' ? std::string("y\u02E3") : ToUtf8(std::u16string_view(&op, 1)));
   ClearEntry(s);
   if (TopIsArithmetic(s)) {
     char16_t p = s.OperatorStack.back();
@@ -165,13 +167,18 @@ int CompleteCalculation(CalcState& s) {
 }
 
 void Equals(CalcState& s) {
-  if (!CalculationPending(s) && (s.Constant.Mode == ConstantPercent || s.Constant.Mode == ConstantOperator)) {
+  bool pending = CalculationPending(s);
+  if (!pending && (s.Constant.Mode == ConstantPercent || s.Constant.Mode == ConstantOperator)) {
     ApplyOperator(s, s.Constant.Operator[0]);
     s.Mode.EntryStatus = EntryFinal;
     s.XValue = ConstantValue(s);
     s.NumberText = FormatNumber(s, s.XValue);
+    pending = true;
   }
+  // A number alone is no calculation: = prints only what it completes.
+  if (pending && !s.NumberText.empty()) PrintTape(s, CurrentOperand(s), "=");
   if (!CompleteOrShowError(s)) return;
+  if (pending) PrintTape(s, s.XValue, "*");
   RefreshDisplayLine(s);
   ResetEntryState(s);
 }
@@ -208,12 +215,15 @@ void ConstantEquals(CalcState& s) {
       s.Constant.Mode = ConstantOff;
     }
   }
+  const bool pending = CalculationPending(s);
+  if (pending && !s.NumberText.empty()) PrintTape(s, CurrentOperand(s), "K =");
   int code = CompleteCalculation(s);
   if (code != MsgNone) {
     s.Constant.Mode = ConstantOff;
     ShowError(s, code);
     return;
   }
+  if (pending) PrintTape(s, s.XValue, "*");
   RefreshDisplayLine(s);
   ResetEntryState(s);
 }
@@ -266,6 +276,7 @@ void InputKey(CalcState& s) {
   if (!CompleteOrShowError(s)) return;
   s.InputValue = s.XValue;
   s.InputPending = 1;
+  PrintTape(s, s.XValue, "INPUT");
   RefreshDisplayLine(s);
 }
 

@@ -10,14 +10,16 @@
 #include "calculator/number_entry.h"
 #include "calculator/number_format.h"
 #include "calculator/result.h"
+#include "calculator/tape.h"
 #include "calculator/text.h"
 
 namespace {
 
 // f returns MsgNone and the raw result, or the code of the failure (XValue then stays).
 template <typename F>
-void OneNumberFunction(CalcState& s, F f) {
+void OneNumberFunction(CalcState& s, std::string_view name, F f) {
   FinishEntry(s);
+  PrintTape(s, s.XValue, name);
   double result = 0;
   int code = f(s.XValue, result);
   if (code != MsgNone) {
@@ -25,6 +27,7 @@ void OneNumberFunction(CalcState& s, F f) {
     return;
   }
   SetResult(s, result);
+  PrintTape(s, s.XValue, "*");
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ double Gamma(double v) {
 }
 
 void Reciprocal(CalcState& s) {
-  OneNumberFunction(s, [](double x, double& r) {
+  OneNumberFunction(s, "1/x", [](double x, double& r) {
     if (x == 0) return MsgDivideByZero;
     r = 1 / x;
     return MsgNone;
@@ -52,14 +55,14 @@ void Reciprocal(CalcState& s) {
 }
 
 void Square(CalcState& s) {
-  OneNumberFunction(s, [](double x, double& r) {
+  OneNumberFunction(s, "x²", [](double x, double& r) {
     r = x * x;
     return MsgNone;
   });
 }
 
 void SquareRoot(CalcState& s) {
-  OneNumberFunction(s, [](double x, double& r) {
+  OneNumberFunction(s, "√x", [](double x, double& r) {
     if (x < 0) return MsgSqrtNegative;
     r = std::sqrt(x);
     return MsgNone;
@@ -67,7 +70,7 @@ void SquareRoot(CalcState& s) {
 }
 
 void NaturalLog(CalcState& s) {
-  OneNumberFunction(s, [](double x, double& r) {
+  OneNumberFunction(s, "LN", [](double x, double& r) {
     if (x < 0) return MsgLogNegative;
     if (x == 0) return MsgLogZero;
     r = std::log(x);
@@ -76,14 +79,14 @@ void NaturalLog(CalcState& s) {
 }
 
 void Exponential(CalcState& s) {
-  OneNumberFunction(s, [](double x, double& r) {
+  OneNumberFunction(s, "eˣ", [](double x, double& r) {
     r = x > 691 ? 1e300 : (x < -691 ? 0 : std::exp(x));
     return MsgNone;
   });
 }
 
 void Factorial(CalcState& s) {
-  OneNumberFunction(s, [](double x, double& r) {
+  OneNumberFunction(s, "n!", [](double x, double& r) {
     if (!(x >= 0) || x != std::trunc(x)) return MsgFactorial;
     r = Gamma(x + 1);
     return MsgNone;
@@ -202,6 +205,7 @@ void RoundKey(CalcState& s) {
   s.XValue = v;
   s.Mode.EntryStatus = EntryFinal;
   s.NumberText = FormatNumber(s, v);
+  PrintTape(s, v, "RND");
   RefreshDisplayLine(s);
 }
 
@@ -211,6 +215,7 @@ void Percent(CalcState& s) {
   FinishEntry(s);
   if (s.NumberText.empty()) return;
   double x = s.XValue;
+  PrintTape(s, x, "%");
   if (ofLeftOperand) {
     if (!s.ValueStack.empty()) {
       double t = s.ValueStack.back();
@@ -230,6 +235,7 @@ void Percent(CalcState& s) {
     s.XValue = NormalizeResult(x * 0.01);
     s.NumberText = FormatNumber(s, s.XValue);
   }
+  PrintTape(s, s.XValue, "*");
   RefreshDisplayLine(s);
 }
 

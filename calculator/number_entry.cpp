@@ -9,6 +9,7 @@
 #include "calculator/number_format.h"
 #include "calculator/resets.h"
 #include "calculator/result.h"
+#include "calculator/tape.h"
 #include "calculator/text.h"
 
 namespace {
@@ -217,6 +218,7 @@ void ClearCalculation(CalcState& s) {
 
 void ClearAll(CalcState& s) {
   s.Mode.PrefixState = PrefixNone;
+  PrintTapeNote(s, "CLEAR ALL");
   ResetFinanceBlock(s);
   ResetStatSums(s);
   ResetBusinessBlock(s);

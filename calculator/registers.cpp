@@ -5,6 +5,8 @@
 #include "calculator/number_entry.h"
 #include "calculator/number_format.h"
 #include "calculator/result.h"
+#include "calculator/tape.h"
+#include "calculator/text.h"
 #include "numeric/rounded_sum.h"
 
 namespace {
@@ -26,17 +28,28 @@ bool ValueToStore(CalcState& s, double& v) {
 
 double& Register(CalcState& s, int index) { return s.Registers.StorageRegisters[index]; }
 
+// A register as the tape names it: 0..9, M, or the statistics sum it holds.
+std::string RegisterName(int index) {
+  static constexpr const char* kSums[] = {"n", "\u03A3x", "\u03A3y", "\u03A3x\u00B2", "\u03A3y\u00B2", "\u03A3xy"};
+  if (index == kMemoryRegister) return "M";
+  if (index > kMemoryRegister && index < kRegisterCount) return kSums[index - kStatCountRegister];
+  return std::to_string(index);
+}
+
 }  // namespace
 
 void StoreRegister(CalcState& s, int index) {
   double v;
-  if (ValueToStore(s, v)) Register(s, index) = v;
+  if (!ValueToStore(s, v)) return;
+  Register(s, index) = v;
+  PrintTape(s, v, "STO " + RegisterName(index));
 }
 
 void RecallRegister(CalcState& s, int index) {
   FinishEntry(s);
   s.XValue = Register(s, index);
   s.NumberText = FormatNumber(s, s.XValue);
+  PrintTape(s, s.XValue, "RCL " + RegisterName(index));
 }
 
 void StoreArithmetic(CalcState& s, int index, StoreOp op) {
@@ -62,6 +75,8 @@ void StoreArithmetic(CalcState& s, int index, StoreOp op) {
       r = NormalizeResult(r / v);
       break;
   }
+  static constexpr const char* kOps[] = {"STO+ ", "STO\u2212 ", "STO\u00D7 ", "STO\u00F7 "};
+  PrintTape(s, v, kOps[static_cast<int>(op)] + RegisterName(index));
   RefreshDisplayLine(s);
 }
 
@@ -70,13 +85,17 @@ void StoreToMemory(CalcState& s) {
   ShowLabeledValue(s, LabelMemory, Register(s, kMemoryRegister));
 }
 
-void RecallMemory(CalcState& s) { ShowLabeledValue(s, LabelMemory, Register(s, kMemoryRegister)); }
+void RecallMemory(CalcState& s) {
+  PrintTape(s, Register(s, kMemoryRegister), "RCL M");
+  ShowLabeledValue(s, LabelMemory, Register(s, kMemoryRegister));
+}
 
 void AddToMemory(CalcState& s) {
   double v;
   if (ValueToStore(s, v)) {
     double& m = Register(s, kMemoryRegister);
     m = NormalizeResult(m + v);
+    PrintTape(s, v, "M+");
   }
   RefreshDisplayLine(s);
 }

@@ -6,6 +6,7 @@
 #include "calculator/host.h"
 #include "calculator/number_entry.h"
 #include "calculator/number_format.h"
+#include "calculator/tape.h"
 #include "calculator/text.h"
 
 namespace {
@@ -19,11 +20,22 @@ void ShowMessage(CalcState& s, int code, int status) {
 
 }  // namespace
 
-void ShowError(CalcState& s, int code) { ShowMessage(s, code, EntryError); }
+// An error prints as the display says it, marked so on the tape whatever its wording.
+void PrintError(CalcState& s, std::u16string_view text) {
+  std::string line = ToUtf8(text);
+  if (!line.starts_with("error: ")) line = "error: " + line;
+  PrintTapeNote(s, line);
+}
+
+void ShowError(CalcState& s, int code) {
+  ShowMessage(s, code, EntryError);
+  PrintError(s, s.MessageText);
+}
 
 void ShowErrorText(CalcState& s, std::u16string_view text) {
   ShowMessage(s, MsgNone, EntryError);
   s.MessageText = std::u16string(text);
+  PrintError(s, s.MessageText);
 }
 
 void ShowNotice(CalcState& s, int code) { ShowMessage(s, code, EntryNotice); }
@@ -51,6 +63,7 @@ void ShowStoredValue(CalcState& s, int label, double v) {
 void ShowComputedValue(CalcState& s, double& reg, int label, double v) {
   v = KeepInRange(v) + 0.0;  // the formulas negate their sums: a negated zero must not stay -0
   reg = v;
+  PrintTapeLabeled(s, v, label, TapeMark::Computed);
   ShowLabeledValue(s, label, v);
 }
 

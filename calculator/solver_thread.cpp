@@ -9,6 +9,7 @@
 #include "calculator/messages.h"
 #include "calculator/number_format.h"
 #include "calculator/result.h"
+#include "calculator/tape.h"
 
 void StartSolverThread(CalcState& s, SolverJob job) {
   CollectSolverResult(s);
@@ -45,6 +46,7 @@ bool PostRateSearch(CalcState& s, const RateSearch& search, double perYear, int 
   if (search.Outcome != SearchOutcome::Found && search.Outcome != SearchOutcome::Interrupted) return false;
   s.Finance.IYr = NormalizeResult(perYear * search.Rate);
   if (search.Outcome == SearchOutcome::Found) {
+    PrintTapeLabeled(s, s.Finance.IYr, label, TapeMark::Computed);
     ShowLabeledValue(s, label, s.Finance.IYr);
   } else {
     s.Mode.EntryStatus = EntryFinal;

@@ -9,6 +9,7 @@
 #include "calculator/number_entry.h"
 #include "calculator/number_format.h"
 #include "calculator/result.h"
+#include "calculator/tape.h"
 #include "calculator/text.h"
 
 namespace {
@@ -45,6 +46,7 @@ void AppendCashFlow(CalcState& s) {
   i = i < -1 ? 0 : i + 1;
   s.Finance.FlowAmounts[i] = s.XValue;
   s.Finance.FlowCounts[i] = 1.0;
+  PrintTape(s, s.XValue, ToUtf8(Printf16("CF%d", i)));
   ShowStored(s, FlowForm::Amount);
 }
 
@@ -57,12 +59,14 @@ void StoreCashFlowCount(CalcState& s) {
     return;
   }
   s.Finance.FlowCounts[i] = v;
+  PrintTape(s, v, ToUtf8(Printf16("N%d", i)));
   ShowStored(s, FlowForm::Count);
 }
 
 void StoreCashFlowAt(CalcState& s) {
   if (!CompleteOrShowError(s)) return;
   s.Finance.FlowAmounts[CurrentFlow(s)] = s.XValue;
+  PrintTape(s, s.XValue, ToUtf8(Printf16("STO CF%d", s.Finance.FlowIndex)));
   ShowStored(s, FlowForm::Amount);
 }
 
@@ -72,6 +76,7 @@ void RecallCashFlow(CalcState& s, FlowForm form) {
   double v = form == FlowForm::Amount ? s.Finance.FlowAmounts[i] : s.Finance.FlowCounts[i];
   s.XValue = v;
   s.NumberText = FormatNumber(s, v);
+  PrintTape(s, v, ToUtf8(Printf16(form == FlowForm::Amount ? "RCL CF%d" : "RCL N%d", i)));
   if (CalculationPending(s)) {
     RefreshDisplayLine(s);
   } else {

@@ -3,7 +3,9 @@
 // posted on the UI thread.
 #include "cash_flows/npv_irr.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "calculator/evaluation.h"
@@ -11,6 +13,7 @@
 #include "calculator/number_entry.h"
 #include "calculator/number_format.h"
 #include "calculator/result.h"
+#include "calculator/tape.h"
 #include "calculator/solver_thread.h"
 #include "numeric/rate_factors.h"
 
@@ -18,16 +21,16 @@ namespace {
 
 constexpr int kLargestCount = 99;
 
-// The periods a stored count spans. Counts are whole numbers 1..99 whenever they come from
-// the keys or a checked state file; anything else is kept inside that range, because a
-// count too large or not a number cannot be made an int at all.
+}  // namespace
+
+// Counts are whole numbers 1..99 whenever they come from the keys or a checked state file;
+// anything else is kept inside that range, because a count too large or not a number
+// cannot be made an int at all.
 int32_t WholePeriods(double count) {
   if (!(count > 0)) return 0;
   if (count > kLargestCount) return kLargestCount;
   return static_cast<int32_t>(count);
 }
-
-}  // namespace
 
 void FillPeriodOffsets(CalcState& s) {
   s.PeriodOffsets[0] = 0;
@@ -35,6 +38,14 @@ void FillPeriodOffsets(CalcState& s) {
   for (int j = 2; j < kFlowCount; ++j) {
     s.PeriodOffsets[j] = s.PeriodOffsets[j - 1] + WholePeriods(s.Finance.FlowCounts[j - 1]);
   }
+}
+
+NpvInputs ReadNpvList(const CalcState& s) {
+  NpvInputs f = ReadNpvInputs(s);
+  f.Offsets[0] = 0;
+  f.Offsets[1] = 0;
+  for (int j = 2; j < kFlowCount; ++j) f.Offsets[j] = f.Offsets[j - 1] + WholePeriods(f.Counts[j - 1]);
+  return f;
 }
 
 NpvInputs ReadNpvInputs(const CalcState& s) {
@@ -95,8 +106,24 @@ void ComputeNpv(CalcState& s) {
   FillPeriodOffsets(s);
   double v = NormalizeResult(NetPresentValue(ReadNpvInputs(s), r));
   s.Finance.PV = v;
+  PrintTapeLabeled(s, v, LabelNpv, TapeMark::Computed);
   ShowLabeledValue(s, LabelNpv, v);
 }
+
+namespace {
+
+// The rate just found, with the list it belongs to.
+void RememberIrr(CalcState& s) {
+  IrrRecord& r = s.LastIrr;
+  r.Found = true;
+  r.IYr = s.Finance.IYr;
+  std::copy(std::begin(s.Finance.FlowAmounts), std::end(s.Finance.FlowAmounts), r.Amounts);
+  std::copy(std::begin(s.Finance.FlowCounts), std::end(s.Finance.FlowCounts), r.Counts);
+  r.FlowIndex = s.Finance.FlowIndex;
+  r.PaymentsPerYear = s.Mode.PaymentsPerYear;
+}
+
+}  // namespace
 
 void StartIrr(CalcState& s) {
   FinishEntry(s);
@@ -126,7 +153,11 @@ void StartIrr(CalcState& s) {
                         .Post = [search, perYear](CalcState& st) {
                           if (!search->GuessKept) st.SolverGuess = 0.0;
                           // Every way of not finding a rate reads the same for IRR/YR.
-                          if (!PostRateSearch(st, *search, perYear, LabelIrr)) ShowError(st, MsgManyOrNoSolutions);
+                          if (!PostRateSearch(st, *search, perYear, LabelIrr)) {
+                            ShowError(st, MsgManyOrNoSolutions);
+                          } else if (search->Outcome == SearchOutcome::Found) {
+                            RememberIrr(st);
+                          }
                           st.Mode.PrefixState = PrefixFinancial;
                         }});
 }

@@ -20,6 +20,11 @@ struct NpvInputs {
   int32_t Offsets[kFlowCount];  // PeriodOffsets as last filled
 };
 NpvInputs ReadNpvInputs(const CalcState& s);
+// The same list with its period offsets computed from the counts, for a reader that may not
+// change the calculator (the cash-flow page).
+NpvInputs ReadNpvList(const CalcState& s);
+// The periods a stored count spans, as NPV and IRR/YR count them.
+int32_t WholePeriods(double count);
 
 // CF0 plus every group j discounted to period 0 at r percent per period: one discount
 // factor over the periods before the group and one annuity factor over its count.

@@ -13,6 +13,7 @@
 #include "calculator/number_format.h"
 #include "calculator/result.h"
 #include "calculator/solver_thread.h"
+#include "calculator/tape.h"
 #include "calculator/text.h"
 #include "numeric/rate_factors.h"
 
@@ -194,18 +195,33 @@ void RecallAmortization(CalcState& s) {
   StartScheduleJob(s, NextGroupJob);
 }
 
+namespace {
+
+// "AMORT 1–12 INT": the figure under the periods it covers.
+void PrintAmortFigure(CalcState& s, double v, int label) {
+  const FinanceBlock& f = s.Finance;
+  const std::string range = "AMORT " + std::to_string(HeaderNumber(f.AmortFirst)) + "\u2013" +
+                            std::to_string(HeaderNumber(f.AmortCount + f.AmortFirst - 1)) + " ";
+  PrintTape(s, v, range + std::string(TapeLabelName(label)));
+}
+
+}  // namespace
+
 void ShowNextAmortFigure(CalcState& s) {
   FinanceBlock& f = s.Finance;
   switch (f.AmortStep) {
     case AmortNextPrincipal:
+      PrintAmortFigure(s, f.AmortPrincipal, LabelPrin);
       ShowLabeledValue(s, LabelPrin, f.AmortPrincipal);
       f.AmortStep = AmortNextInterest;
       return;
     case AmortNextInterest:
+      PrintAmortFigure(s, f.AmortInterest, LabelInt);
       ShowLabeledValue(s, LabelInt, f.AmortInterest);
       f.AmortStep = AmortNextBalance;
       return;
     case AmortNextBalance:
+      PrintAmortFigure(s, f.AmortBalance, LabelBal);
       ShowLabeledValue(s, LabelBal, f.AmortBalance);
       f.AmortStep = AmortNextHeader;
       return;

@@ -7,6 +7,7 @@
 #include "calculator/evaluation.h"
 #include "calculator/messages.h"
 #include "calculator/result.h"
+#include "calculator/tape.h"
 #include "numeric/rounded_sum.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 void StorePricing(CalcState& s, double& reg, int label) {
   if (!CompleteOrShowError(s)) return;
   reg = s.XValue;
+  PrintTapeLabeled(s, s.XValue, label, TapeMark::Stored);
   ShowStoredValue(s, label, s.XValue);
 }
 
@@ -28,6 +30,7 @@ void StoreMargin(CalcState& s) {
   if (!CompleteOrShowError(s)) return;
   s.Business.MarginMarkupKind = KindMargin;
   s.Business.MarginMarkup = s.XValue;
+  PrintTapeLabeled(s, s.XValue, LabelMargin, TapeMark::Stored);
   ShowStoredValue(s, LabelMargin, s.XValue);
 }
 
@@ -35,13 +38,26 @@ void StoreMarkup(CalcState& s) {
   if (!CompleteOrShowError(s)) return;
   s.Business.MarginMarkupKind = KindMarkup;
   s.Business.MarginMarkup = s.XValue;
+  PrintTapeLabeled(s, s.XValue, LabelMarkup, TapeMark::Stored);
   ShowStoredValue(s, LabelMarkup, s.XValue);
 }
 
-void RecallCost(CalcState& s) { ShowStoredValue(s, LabelCost, s.Business.Cost); }
-void RecallPrice(CalcState& s) { ShowStoredValue(s, LabelPrice, s.Business.Price); }
-void RecallMargin(CalcState& s) { ShowStoredValue(s, LabelMargin, s.Business.MarginMarkup); }
-void RecallMarkup(CalcState& s) { ShowStoredValue(s, LabelMarkup, s.Business.MarginMarkup); }
+void RecallCost(CalcState& s) {
+  PrintTapeLabeled(s, s.Business.Cost, LabelCost, TapeMark::Recalled);
+  ShowStoredValue(s, LabelCost, s.Business.Cost);
+}
+void RecallPrice(CalcState& s) {
+  PrintTapeLabeled(s, s.Business.Price, LabelPrice, TapeMark::Recalled);
+  ShowStoredValue(s, LabelPrice, s.Business.Price);
+}
+void RecallMargin(CalcState& s) {
+  PrintTapeLabeled(s, s.Business.MarginMarkup, LabelMargin, TapeMark::Recalled);
+  ShowStoredValue(s, LabelMargin, s.Business.MarginMarkup);
+}
+void RecallMarkup(CalcState& s) {
+  PrintTapeLabeled(s, s.Business.MarginMarkup, LabelMarkup, TapeMark::Recalled);
+  ShowStoredValue(s, LabelMarkup, s.Business.MarginMarkup);
+}
 
 void ComputeCost(CalcState& s) {
   BusinessBlock& b = s.Business;
@@ -116,5 +132,6 @@ void PercentChange(CalcState& s) {
     result = -100.0;  // from the value shown down to zero
   }
   s.InputPending = 0;
+  PrintTapeLabeled(s, KeepInRange(result), LabelChange, TapeMark::Computed);
   ShowLabeledValue(s, LabelChange, result);
 }

@@ -7,6 +7,7 @@
 #include "calculator/evaluation.h"
 #include "calculator/messages.h"
 #include "calculator/result.h"
+#include "calculator/tape.h"
 #include "numeric/rate_factors.h"
 #include "numeric/rounded_sum.h"
 
@@ -36,12 +37,14 @@ void ConvertRate(CalcState& s, double& reg, int label, double otherPercent,
     return;
   }
   reg = NormalizeResult(c.Rate * 100.0);
+  PrintTapeLabeled(s, reg, label, TapeMark::Computed);
   ShowLabeledValue(s, label, reg);
 }
 
 void StoreRate(CalcState& s, double& reg, int label) {
   if (!CompleteOrShowError(s)) return;
   reg = s.XValue;
+  PrintTapeLabeled(s, reg, label, TapeMark::Stored);
   ShowLabeledValue(s, label, reg);
 }
 

@@ -8,6 +8,7 @@
 #include "calculator/messages.h"
 #include "calculator/resets.h"
 #include "calculator/result.h"
+#include "calculator/tape.h"
 #include "finance/tvm_solver.h"
 #include "numeric/rate_factors.h"
 
@@ -47,10 +48,14 @@ int TvmLabel(TvmRegister r) { return RowOf(r).Label; }
 void StoreTvmValue(CalcState& s, TvmRegister r) {
   if (!CompleteOrShowError(s)) return;
   TvmField(s, r) = s.XValue;
+  PrintTapeLabeled(s, s.XValue, TvmLabel(r), TapeMark::Stored);
   ShowStoredValue(s, TvmLabel(r), s.XValue);
 }
 
-void RecallTvmValue(CalcState& s, TvmRegister r) { ShowStoredValue(s, TvmLabel(r), TvmField(s, r)); }
+void RecallTvmValue(CalcState& s, TvmRegister r) {
+  PrintTapeLabeled(s, TvmField(s, r), TvmLabel(r), TapeMark::Recalled);
+  ShowStoredValue(s, TvmLabel(r), TvmField(s, r));
+}
 
 void ComputeTvmValue(CalcState& s, TvmRegister r) {
   switch (r) {
@@ -80,6 +85,8 @@ void TimesPaymentsPerYear(CalcState& s) {
     return;
   }
   s.Finance.N = NormalizeResult(perYear * s.XValue);
+  PrintTape(s, s.XValue, "\u00D7P/YR");
+  PrintTapeLabeled(s, s.Finance.N, LabelN, TapeMark::Computed);
   ShowLabeledValue(s, LabelN, s.Finance.N);
 }
 
@@ -92,6 +99,7 @@ void StorePaymentsPerYear(CalcState& s) {
   }
   s.Mode.PaymentsPerYear = v;
   s.Finance.AmortCount = v;  // the next AMORT continues with groups of the new length
+  PrintTapeLabeled(s, v, LabelPYr, TapeMark::Stored);
   ShowStoredValue(s, LabelPYr, v);
 }
 
@@ -100,5 +108,6 @@ void ShowPaymentsPerYear(CalcState& s) { ShowStoredValue(s, LabelPYr, s.Mode.Pay
 void ToggleBeginEnd(CalcState& s) {
   s.Mode.PrefixState = PrefixNone;
   s.Mode.EndMode = s.Mode.EndMode == 0 ? 1 : 0;
+  PrintTapeNote(s, s.Mode.EndMode ? "END" : "BEGIN");
   ResetAmortization(s);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calculator/solver_thread.h"
+#include "calculator/tape.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ bool UndoHistory::Undo(CalcState& s) {
   future_.push_back(s);
   PutBack(s, past_.back());
   past_.pop_back();
+  // The tape is a record: what was taken back stays printed, and so does the taking back.
+  PrintTapeNote(s, "undo");
   noted_ = false;
   return true;
 }
@@ -84,6 +87,7 @@ bool UndoHistory::Redo(CalcState& s) {
   past_.push_back(s);
   PutBack(s, future_.back());
   future_.pop_back();
+  PrintTapeNote(s, "redo");
   noted_ = false;
   return true;
 }

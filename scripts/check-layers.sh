@@ -13,14 +13,15 @@ declare -A beneath=(
   [cash_flows]="calculator numeric"
   [statistics]="calculator numeric"
   [keypad]="finance cash_flows statistics calculator numeric"
+  [desk]="keypad finance cash_flows statistics calculator numeric"
   [layout]=""
   [platform]=""
-  [ui]="keypad finance cash_flows statistics calculator numeric layout platform"
-  [app]="ui keypad finance cash_flows statistics calculator numeric layout platform"
-  [tools]="app ui keypad finance cash_flows statistics calculator numeric layout platform"
+  [ui]="desk keypad finance cash_flows statistics calculator numeric layout platform"
+  [app]="ui desk keypad finance cash_flows statistics calculator numeric layout platform"
+  [tools]="app ui desk keypad finance cash_flows statistics calculator numeric layout platform"
   [skins]="layout"
 )
-core="numeric calculator finance cash_flows statistics keypad layout"
+core="numeric calculator finance cash_flows statistics keypad desk layout"
 
 status=0
 for folder in "${!beneath[@]}"; do

@@ -10,6 +10,7 @@
 #include "calculator/number_format.h"
 #include "calculator/resets.h"
 #include "calculator/result.h"
+#include "calculator/tape.h"
 #include "numeric/rounded_sum.h"
 
 namespace {
@@ -52,6 +53,7 @@ void Post(CalcState& s, int label, double result) {
   result = KeepInRange(result);  // the estimates are not normalized and can overflow
   s.Mode.EntryStatus = EntryFinal;
   s.XValue = result;
+  PrintTapeLabeled(s, result, label, TapeMark::Computed);
   ShowLabeledValue(s, label, result);
   s.Pair.PairMode = PairSingle;
 }
@@ -78,7 +80,9 @@ void PostWithOptionalPartner(CalcState& s, int label, double result, int otherLa
 void AddStatPoint(CalcState& s) {
   if (!CompleteOrShowError(s)) return;
   double x, y;
+  const bool pair = s.InputPending != 0;
   TakePoint(s, x, y);
+  PrintTape(s, pair ? y : x, "\u03A3+");
   Sums t = SumsOf(s);
   t.N += 1;
   t.X += x;
@@ -96,7 +100,9 @@ void RemoveStatPoint(CalcState& s) {
     s.InputPending = 0;
   } else {
     double x, y;
+    const bool pair = s.InputPending != 0;
     TakePoint(s, x, y);
+    PrintTape(s, pair ? y : x, "\u03A3\u2212");
     t.N -= 1;
     t.X -= x;
     t.Y -= y;
@@ -199,6 +205,7 @@ void ShowEstimateY(CalcState& s) { ShowEstimate(s, false); }
 
 void ClearStatistics(CalcState& s) {
   ResetStatSums(s);
+  PrintTapeNote(s, "CLEAR \u03A3");
   ClearCalculation(s);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "desk/tables.h"
 #include "tools/key_driver.h"
 
 namespace {
@@ -53,15 +54,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
     return 2;
   }
-  const bool perStep = options.Trace || options.Csv;
-  if (options.Csv) std::printf("token,display,annunciators,x\n");
+  // With a table, --csv is the table's form and the trace stays tab-separated.
+  const bool table = options.Table >= 0;
+  DriverOptions stepForm = options;
+  if (table) stepForm.Csv = false;
+  const bool perStep = options.Trace || stepForm.Csv;
+  if (stepForm.Csv) std::printf("token,display,annunciators,x\n");
   for (const KeyToken& t : tokens) {
     bool open = driver.Run(t);
-    if (perStep) PrintStep(options, t.Text, driver.Report());
+    if (perStep) PrintStep(stepForm, t.Text, driver.Report());
     if (!open) break;
   }
   bool saved = driver.Finish(error);
-  if (!perStep) {
+  if (table) {
+    const Table t = PageTable(driver.State(), static_cast<DeskPage>(options.Table));
+    std::fputs((options.Csv ? ToCsv(t) : ToTsv(t)).c_str(), stdout);
+    if (!t.Note.empty()) std::fprintf(stderr, "kalvex-keys: %s\n", t.Note.c_str());
+  } else if (!perStep) {
     const SessionReport r = driver.Report();
     std::printf("%s\n%s\n%s\n", r.Line.c_str(), r.Annunciators.c_str(), r.Value.c_str());
   }

@@ -2,13 +2,16 @@
 // file and the screenshot.
 #include "tools/key_driver.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "app/skin_library.h"
 #include "app/state_file.h"
 #include "calculator/number_entry.h"
 #include "calculator/resets.h"
 #include "calculator/text.h"
+#include "desk/tables.h"
 #include "layout/screen_layout.h"
 #include "platform/file_system.h"
 #include "ui/calculator_view.h"
@@ -27,7 +30,16 @@ DriverAction ParseCommandLine(const std::vector<std::string>& args, DriverOption
     };
     if (a == "--help" || a == "-h") return DriverAction::ShowUsage;
     if (a == "--version") return DriverAction::ShowVersion;
-    if (a == "--trace") {
+    const DeskPage pages[] = {DeskPage::Tape, DeskPage::Schedule, DeskPage::Flows, DeskPage::Registers};
+    const auto page = std::find_if(std::begin(pages), std::end(pages),
+                                   [&a](DeskPage p) { return a == "--" + std::string(DeskPageName(p)); });
+    if (page != std::end(pages)) {
+      if (options.Table >= 0 && options.Table != static_cast<int>(*page)) {
+        error = "one table at a time: --tape, --schedule, --flows or --registers";
+        return DriverAction::Bad;
+      }
+      options.Table = static_cast<int>(*page);
+    } else if (a == "--trace") {
       options.Trace = true;
     } else if (a == "--csv") {
       options.Csv = true;
@@ -72,7 +84,13 @@ std::string DriverUsageText() {
          "  --state FILE       start from this state file as the calculator does, save it at the end\n"
          "  --screenshot FILE  write the window's picture as a PNG file at the end\n"
          "  --trace            one line per token: the token, the display, the annunciators, x\n"
-         "  --csv              one CSV row per token: token,display,annunciators,x\n"
+         "  --csv              one CSV row per token: token,display,annunciators,x; with a\n"
+         "                     table below, the table as CSV instead\n"
+         "  --tape             after the keys, print the tape (value, label) as tab-separated text\n"
+         "  --schedule         ... the amortization schedule of N, I/YR, PV, PMT, P/YR, BEGIN/END:\n"
+         "                     period, payment, interest, principal, balance, year subtotals, total\n"
+         "  --flows            ... the cash-flow list: flow, amount, count, periods; I/YR, NPV, IRR/YR\n"
+         "  --registers        ... R0-R9, M, the TVM registers, P/YR, BEGIN/END, business, sums\n"
          "  -h, --help         this text\n"
          "  --version          the version\n"
          "\n"
@@ -85,7 +103,8 @@ std::string DriverUsageText() {
          "  tick fires the one-second timer (the CLEAR ALL reminder, the held mantissa)\n"
          "  undo and redo take back the last change, or put it back (Ctrl+Z, Ctrl+Shift+Z)\n"
          "\n"
-         "Output: the display line, the lit annunciators in brackets, and x= with the value.\n"
+         "Output: the display line, the lit annunciators in brackets, and x= with the value; with a\n"
+         "table option the table alone (numbers in full precision, \".\" radix, no grouping).\n"
          "\n"
          "Exit status: 0 done; 1 the state file or the screenshot could not be written;\n"
          "2 a bad option, token or state file path.\n";

@@ -20,6 +20,7 @@ struct DriverOptions {
   bool Trace = false;      // one line per token
   bool Csv = false;        // one CSV row per token
   int Scale = 0;           // the picture's device pixels per base unit; 0: the screen's own
+  int Table = -1;          // a DeskPage to print after the keys instead of the report; -1 none
 };
 
 enum class DriverAction {

@@ -36,6 +36,9 @@ TEST(KeyDriverOptions, TheCommandLineTable) {
       {{"--bo\ngus"}, DriverAction::Bad, "'--bo\\x0Agus'"},
       {{"FROB"}, DriverAction::Bad, "unknown token 'FROB'"},
       {{"--state"}, DriverAction::Bad, "needs a value"},
+      {{"--schedule", "--csv", "360 N"}, DriverAction::Run, ""},
+      {{"--tape", "--tape", "1"}, DriverAction::Run, ""},
+      {{"--tape", "--flows"}, DriverAction::Bad, "one table at a time"},
   };
   for (const OptionCase& c : cases) {
     DriverOptions options;

@@ -1,0 +1,68 @@
+// The desk's tables: the tape, the amortization schedule, the cash-flow list and the
+// registers, built from the calculator's state alone, for the panel beside the picture and
+// for kalvex-keys; written out as tab-separated text (what spreadsheets paste into
+// columns) or CSV.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculator/calc_state.h"
+
+enum class CellKind {
+  Text,    // a name or a note
+  Amount,  // shown as the display shows numbers (DISP, radix); exported in full precision
+  Count,   // a period number or a count: shown as a whole number
+  Empty,
+};
+
+struct TableCell {
+  CellKind Kind = CellKind::Empty;
+  double Number = 0.0;
+  std::string Text;  // UTF-8, for Text cells
+};
+
+// What a row is, so the panel can set subtotals and totals apart.
+enum class RowKind { Plain, Subtotal, Total };
+
+struct TableRow {
+  RowKind Kind = RowKind::Plain;
+  std::vector<TableCell> Cells;
+};
+
+struct Table {
+  std::vector<std::string> Columns;
+  std::vector<TableRow> Rows;
+  // Why the table is empty or cut short ("invalid n: ..."), empty otherwise.
+  std::string Note;
+};
+
+enum class DeskPage { Tape = 0, Schedule = 1, Flows = 2, Registers = 3 };
+constexpr int kDeskPageCount = 4;
+std::string_view DeskPageName(DeskPage page);  // "tape", "schedule", "flows", "registers"
+
+// The schedule covers what AMORT's INPUT range can: periods 1 to 999.
+constexpr int kScheduleLimit = 999;
+
+Table TapeTable(const CalcState& s);
+Table TapeTable(const TapeRecord& tape);
+// Period, payment, interest, principal, balance for periods 1..N, computed with the AMORT
+// key's own rounding (the DISP setting), with a subtotal row per P/YR periods (what AMORT
+// shows for that year) and a total row.
+Table ScheduleTable(const CalcState& s);
+// CF0..CFn with count and period range; NPV at the current I/YR; IRR/YR when it was found
+// for this very list.
+Table FlowsTable(const CalcState& s);
+Table RegistersTable(const CalcState& s);
+Table PageTable(const CalcState& s, DeskPage page);
+
+// A number as it leaves the program: full precision (the shortest text that reads back as
+// the same double), "." radix, no grouping, E notation where needed.
+std::string ExportNumber(double v);
+// Tab-separated text: a header line, then one line per row, each ending in "\n".
+std::string ToTsv(const Table& table);
+// CSV (RFC 4180): fields with a comma, quote or line break are quoted, lines end in "\r\n".
+std::string ToCsv(const Table& table);
+// A cell as the panel shows it, with the calculator's DISP and radix settings.
+std::u16string ShownCell(const CalcState& s, const TableCell& cell);

@@ -44,7 +44,9 @@ bool HostSave(void* context) {
 }
 
 void SaveBeforeTheDisplayGoes() {
-  if (RunningApplication != nullptr) SaveInEmergency(RunningApplication->Keeper, RunningApplication->State);
+  if (RunningApplication == nullptr) return;
+  SaveInEmergency(RunningApplication->Keeper, RunningApplication->State);
+  SaveTape(RunningApplication->Tape, RunningApplication->State.Tape);
 }
 
 // --report-startup: the time to the first frame, and the phases it went to. The phases
@@ -131,6 +133,13 @@ int InitInstance(Application& app, const AppOptions& options) {
 
   ResetTransientState(app.State);
   StartKeeping(app.Keeper, app.State, claim == InstanceClaim::First);
+  // The tape beside the state file: its owner keeps it, another calculator only shows it.
+  if (app.Keeper.Owner) {
+    StartTape(app.Tape, app.State.Tape, app.Keeper.Folder);
+  } else {
+    ReadTapeOnly(app.Keeper.Folder, app.State.Tape);
+  }
+  app.TapeNoted = app.State.Tape.Version;
   if (app.Keeper.Owner) InstallCleanup(screen.ScreenType);
   return 0;
 }
@@ -165,10 +174,18 @@ bool CreateMainWindow(Application& app) {
     if (remembered && end != nullptr && *end == '\0' && value >= 0.5 && value <= kMaxRenderScale) zoom = value;
   }
   const int scale = ScaleForZoom(zoom, deviceScale);
+  // The panel as it was left: open or not, and its page.
+  app.Panel.Open = ReadKeyValue(kWindowKey, "Panel") == "open";
+  if (const std::optional<std::string> page = ReadKeyValue(kWindowKey, "PanelPage")) {
+    for (int i = 0; i < kDeskPageCount; ++i) {
+      if (*page == DeskPageName(static_cast<DeskPage>(i))) app.Panel.Page = static_cast<DeskPage>(i);
+    }
+  }
   const AreaSize area = SkinArea[app.Orientation];
+  const int width = (area.Width + (app.Panel.Open ? kPanelBaseWidth : 0)) * scale;
   {
     StartupPhaseTimer timer(StartupPhase::WindowSystem);
-    if (!OpenMainWindow(kWindowTitle, area.Width * scale, area.Height * scale, area.Width, area.Height)) return false;
+    if (!OpenMainWindow(kWindowTitle, width, area.Height * scale, area.Width, area.Height)) return false;
   }
   app.Running = true;
   app.Title = kWindowTitle;
@@ -190,10 +207,19 @@ bool CreateMainWindow(Application& app) {
   // The window's first size event places the picture and paints; all of it happens while
   // the window is still hidden, so that it appears with the calculator in it instead of
   // staying empty while fonts and pictures load.
-  OnSize(app, WindowEvent{.Kind = WindowEventKind::Size, .Width = area.Width * scale, .Height = area.Height * scale});
+  OnSize(app, WindowEvent{.Kind = WindowEventKind::Size, .Width = width, .Height = area.Height * scale});
   if (app.Keeper.StartNotice != 0) {
     ShowNotice(app.State, app.Keeper.StartNotice);
     DrawDisplay(*app.View);
+  }
+  if (!app.Tape.StartMessage.empty()) {
+    // The panel says it in full; the display, unless the state file speaks first, briefly.
+    app.Panel.Status = app.Tape.StartMessage;
+    app.Panel.StatusIsError = true;
+    if (app.Keeper.StartNotice == 0) {
+      ShowErrorText(app.State, u"tape file kept aside (F2)");
+      DrawDisplay(*app.View);
+    }
   }
   UpdateTitle(app);
   {
@@ -230,6 +256,11 @@ int RunEventLoop(Application& app) {
     if (!stepping && !quiet) app.History.After(app.State);
     // Whatever changed the stored records is saved a second after the last change.
     if (app.Running && NoteChanges(app.Keeper, app.State)) StartWindowTimer(kSaveTimerId, kSaveDelayMs);
+    // The tape is saved with the same second's delay.
+    if (app.Running && app.State.Tape.Version != app.TapeNoted) {
+      app.TapeNoted = app.State.Tape.Version;
+      if (TapeChanged(app.Tape, app.State.Tape)) StartWindowTimer(kSaveTimerId, kSaveDelayMs);
+    }
     if (app.Running) UpdateTitle(app);
   }
   return app.ExitCode;

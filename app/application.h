@@ -7,12 +7,14 @@
 
 #include "app/command_line.h"
 #include "app/state_keeper.h"
+#include "app/tape_file.h"
 #include "calculator/calc_state.h"
 #include "keypad/undo_history.h"
 #include "layout/screen_layout.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "ui/calculator_view.h"
+#include "ui/panel.h"
 
 inline constexpr const char* kWindowTitle = "Kalvex SE";
 inline constexpr int kSecondTimerId = 100;  // the one-second timer (reminder, held mantissa)
@@ -31,6 +33,9 @@ struct Application {
   StateKeeper Keeper;                        // the state file and its saving
   bool StylusDown = false;                   // a touch in the window awaits its lift
   UndoHistory History;                       // Ctrl+Z and Ctrl+Shift+Z, in memory only
+  TapeKeeper Tape;                           // the tape file beside the state file
+  uint64_t TapeNoted = 0;                    // the tape's Version when a save was last asked for
+  uint64_t TapeClearedAt = 0;                // the tape's Version right after a clear Ctrl+Z may undo
 
   // The window: the picture shown whole at the largest scale that fits, centred.
   int Orientation = OrientationPortrait;     // as the user turned it (Ctrl+R), remembered
@@ -38,6 +43,14 @@ struct Application {
   int WindowWidth = 0;                       // the client area, in window pixels
   int WindowHeight = 0;
   uint32_t Background = 0;                   // the case colour around the picture
+
+  // The panel beside the picture (F2), in window pixels, and the tab that opens it.
+  PanelState Panel;
+  SurfaceHandle PanelPicture;
+  int PanelX = 0;
+  int PanelY = 0;
+  int PanelWidth = 0;
+  int PanelHeight = 0;
 
   // What shows over the picture for a while.
   bool KeyMapHeld = false;                   // Ctrl is down

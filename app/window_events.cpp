@@ -48,7 +48,14 @@ std::optional<NamedKey> CalculatorKeyOf(WindowKey key) {
     case WindowKey::Space: return NamedKey::Space;
     case WindowKey::Insert: return NamedKey::Insert;
     case WindowKey::F9: return NamedKey::F9;
-    case WindowKey::None: break;
+    case WindowKey::None:
+    case WindowKey::PageUp:
+    case WindowKey::PageDown:
+    case WindowKey::Home:
+    case WindowKey::End:
+    case WindowKey::Up:
+    case WindowKey::Down:
+      break;  // the panel's keys: the calculator has none of them
   }
   return std::nullopt;
 }
@@ -58,20 +65,42 @@ void HideTooltip(Application& app) {
   app.TooltipPicture.reset();
 }
 
+// The picture at `scale`, and the panel beside it when open: both centred together, the
+// panel taking the rest of the width, or its least width over the picture's right part
+// where the window is narrower than both (the window manager kept its size).
+void PlaceAt(Application& app, int scale) {
+  const AreaSize& area = SkinArea[app.Orientation];
+  const int wide = area.Width + (app.Panel.Open ? kPanelBaseWidth : 0);
+  app.Placement.Scale = scale;
+  app.Placement.Left = std::max(0, (app.WindowWidth - wide * scale) / 2);
+  app.Placement.Top = std::max(0, (app.WindowHeight - area.Height * scale) / 2);
+  if (!app.Panel.Open) return;
+  const int least = std::min(app.WindowWidth, kPanelBaseWidth * scale / 2);
+  app.PanelX = std::min(app.Placement.Left + area.Width * scale, app.WindowWidth - least);
+  app.PanelY = 0;
+  app.PanelWidth = std::max(1, app.WindowWidth - app.PanelX);
+  app.PanelHeight = std::max(1, app.WindowHeight);
+}
+
+// The largest whole scale at which the picture (and the open panel) fit the window.
+int FittingScale(const Application& app) {
+  if (!app.Panel.Open) return FitPicture(app.WindowWidth, app.WindowHeight, app.Orientation).Scale;
+  const AreaSize& area = SkinArea[app.Orientation];
+  const int scale = std::min(app.WindowWidth / (area.Width + kPanelBaseWidth), app.WindowHeight / area.Height);
+  return std::clamp(scale, 1, kMaxRenderScale);
+}
+
 // The picture placed for the window's size and the chosen orientation; drawn anew only
 // when its scale or orientation changed.
 void Refit(Application& app) {
-  app.Placement = FitPicture(app.WindowWidth, app.WindowHeight, app.Orientation);
+  PlaceAt(app, FittingScale(app));
   const ScreenInfo& shown = app.View->Resources.Screen;
   const bool turned = shown.Orientation != OrientationSquare && shown.Orientation != app.Orientation;
   if (turned || shown.ScaleFactor != app.Placement.Scale || !app.View->Target) {
     StartupPhaseTimer timer(StartupPhase::FirstPaint);
     if (ShowAt(*app.View, app.Orientation, app.Placement.Scale)) {
       // A scale without skins falls back to a smaller one: place that one.
-      app.Placement.Scale = app.View->Resources.Screen.ScaleFactor;
-      const AreaSize& area = SkinArea[app.View->Resources.Screen.Orientation];
-      app.Placement.Left = std::max(0, (app.WindowWidth - area.Width * app.Placement.Scale) / 2);
-      app.Placement.Top = std::max(0, (app.WindowHeight - area.Height * app.Placement.Scale) / 2);
+      PlaceAt(app, app.View->Resources.Screen.ScaleFactor);
       app.KeyMapPicture.reset();
       HideTooltip(app);
     }
@@ -82,25 +111,27 @@ void Refit(Application& app) {
   PresentWindow(app);
 }
 
-void Remember(const Application& app) {
+}  // namespace
+
+void RememberWindow(const Application& app) {
   if (app.View->Resources.Screen.Orientation != OrientationSquare) {
     WriteKeyValue(kWindowKey, "Orientation", app.Orientation == OrientationLandscape ? "landscape" : "portrait");
   }
   char zoom[32];
   std::snprintf(zoom, sizeof zoom, "%g", ZoomForScale(app.Placement.Scale, app.View->DeviceScale));
   WriteKeyValue(kWindowKey, "Zoom", zoom);
+  WriteKeyValue(kWindowKey, "Panel", app.Panel.Open ? "open" : "closed");
+  WriteKeyValue(kWindowKey, "PanelPage", std::string(DeskPageName(app.Panel.Page)));
 }
 
 // The window resized for a scale and the orientation; the Size event that follows places
 // the picture (at once too, in case the window manager keeps the size it has).
-void ResizeFor(Application& app, int scale) {
+void ResizeWindowFor(Application& app, int scale) {
   const AreaSize& area = SkinArea[app.Orientation];
-  ResizeMainWindow(area.Width * scale, area.Height * scale);
+  ResizeMainWindow((area.Width + (app.Panel.Open ? kPanelBaseWidth : 0)) * scale, area.Height * scale);
   MainWindowSize(app.WindowWidth, app.WindowHeight);
   Refit(app);
 }
-
-}  // namespace
 
 const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::Paint, .Handler = OnPaint},
@@ -127,14 +158,29 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::KeyMapRelease, .Handler = OnKeyMap},
     {.Kind = WindowEventKind::KeyMapToggle, .Handler = OnKeyMap},
     {.Kind = WindowEventKind::Hover, .Handler = OnHover},
+    {.Kind = WindowEventKind::PanelToggle, .Handler = OnPanelToggle},
+    {.Kind = WindowEventKind::CopyTable, .Handler = OnCopyTable},
+    {.Kind = WindowEventKind::SaveTable, .Handler = OnSaveTable},
+    {.Kind = WindowEventKind::PasteFlows, .Handler = OnPasteFlows},
+    {.Kind = WindowEventKind::ClearTape, .Handler = OnClearTape},
+    {.Kind = WindowEventKind::Wheel, .Handler = OnWheel},
 };
 const size_t WindowEventCount = std::size(WindowEvents);
 
 void PresentWindow(Application& app) {
   if (!app.View || !app.View->Target) return;
-  WindowLayer layers[3];
+  WindowLayer layers[5];
   int count = 0;
   layers[count++] = {app.View->Target.get(), app.Placement.Left, app.Placement.Top, false};
+  // The panel follows the calculator after every event: its tables are read afresh.
+  app.PanelPicture.reset();
+  if (app.Panel.Open) {
+    app.PanelPicture = DrawPanel(app.Panel, app.State, app.PanelWidth, app.PanelHeight, app.Placement.Scale);
+    if (app.PanelPicture) layers[count++] = {app.PanelPicture.get(), app.PanelX, app.PanelY, false};
+  }
+  SurfaceHandle tab = DrawPanelTab(app.Panel, app.View->Resources.Screen.Orientation, app.Placement.Scale);
+  const LayoutRect tabAt = PanelTabRect(app.View->Resources.Screen.Orientation, app.Placement.Scale);
+  if (tab) layers[count++] = {tab.get(), app.Placement.Left + tabAt.Left, app.Placement.Top + tabAt.Top, false};
   if (app.KeyMapShown) {
     if (!app.KeyMapPicture) app.KeyMapPicture = DrawKeyMap(*app.View);
     if (app.KeyMapPicture) layers[count++] = {app.KeyMapPicture.get(), app.Placement.Left, app.Placement.Top, true};
@@ -150,6 +196,18 @@ void OnPaint(Application& app, const WindowEvent&) {
 
 void OnStylusDown(Application& app, const WindowEvent& event) {
   HideTooltip(app);
+  if (app.Panel.Open && event.X >= app.PanelX && event.Y >= app.PanelY && event.Y < app.PanelY + app.PanelHeight) {
+    OnPanelClick(app, event.X - app.PanelX, event.Y - app.PanelY);
+    return;
+  }
+  const LayoutRect tab = PanelTabRect(app.View->Resources.Screen.Orientation, app.Placement.Scale);
+  const int x = event.X - app.Placement.Left;
+  const int y = event.Y - app.Placement.Top;
+  if (x >= tab.Left && x < tab.Right && y >= tab.Top && y < tab.Bottom) {
+    OnPanelToggle(app, event);
+    return;
+  }
+  app.Panel.Status.clear();
   app.StylusDown = true;
   HandleTouch(*app.View, event.X - app.Placement.Left, event.Y - app.Placement.Top);
   ShowChanges(app);
@@ -168,6 +226,7 @@ void OnTimer(Application& app, const WindowEvent& event) {
   switch (event.TimerId) {
     case kSaveTimerId:
       SaveNow(app.Keeper, app.State);
+      SaveTape(app.Tape, app.State.Tape);
       UpdateTitle(app);
       return;
     case kTooltipTimerId: {
@@ -218,6 +277,7 @@ void OnDestroy(Application& app, const WindowEvent&) {
   StopWorker(app);
   StopWindowTimer(kSaveTimerId);
   app.ExitCode = 0;
+  SaveTape(app.Tape, app.State.Tape);
   if (!SaveAtClose(app.Keeper, app.State)) {
     // The user must know before the window goes: the work since the last save is lost.
     ReportFailure(kWindowTitle, "the calculator's state could not be saved to " + app.Keeper.Path + ": " +
@@ -239,8 +299,8 @@ void OnSize(Application& app, const WindowEvent& event) {
 void OnRotate(Application& app, const WindowEvent&) {
   if (app.View->Resources.Screen.Orientation == OrientationSquare) return;
   app.Orientation = app.Orientation == OrientationPortrait ? OrientationLandscape : OrientationPortrait;
-  ResizeFor(app, app.Placement.Scale);
-  Remember(app);
+  ResizeWindowFor(app, app.Placement.Scale);
+  RememberWindow(app);
 }
 
 void OnCloseButton(Application& app, const WindowEvent&) { CloseApplication(app); }
@@ -258,6 +318,8 @@ void OnRaise(Application&, const WindowEvent&) { RaiseMainWindow(); }
 void OnKeyTyped(Application& app, const WindowEvent& event) {
   if (app.StylusDown) return;
   HideTooltip(app);
+  if (PanelTakesKey(app, event)) return;
+  app.Panel.Status.clear();
   std::optional<KeyChord> chord;
   if (std::optional<NamedKey> named = CalculatorKeyOf(event.Key)) {
     chord = ChordForNamedKey(*named);
@@ -280,8 +342,8 @@ void OnZoom(Application& app, const WindowEvent& event) {
     scale += event.Kind == WindowEventKind::ZoomIn ? 1 : -1;
   }
   scale = std::clamp(scale, 1, kMaxRenderScale);
-  ResizeFor(app, scale);
-  Remember(app);
+  ResizeWindowFor(app, scale);
+  RememberWindow(app);
 }
 
 void OnCopy(Application& app, const WindowEvent&) {
@@ -298,7 +360,12 @@ void OnPaste(Application& app, const WindowEvent&) {
 
 void OnUndo(Application& app, const WindowEvent&) {
   StopWindowTimer(kKeyMapTimerId);
-  if (app.StylusDown || !app.History.Undo(app.State)) return;
+  if (app.StylusDown) return;
+  if (UndoTapeClear(app)) {
+    PresentWindow(app);
+    return;
+  }
+  if (!app.History.Undo(app.State)) return;
   ShowDisplay(app);
 }
 

@@ -44,3 +44,24 @@ void CloseApplication(Application& app);
 
 // The window drawn again from the picture and what shows over it.
 void PresentWindow(Application& app);
+// Asks the window manager for the size of the picture at `scale` (with the panel beside it
+// when it is open), then places everything for the size the window has.
+void ResizeWindowFor(Application& app, int scale);
+// The zoom, the shape and the panel remembered for the next start.
+void RememberWindow(const Application& app);
+
+// The panel (app/panel_events.cpp). F2 and the tab at the picture's edge open and close it;
+// a click in it picks a page, a flow or a button; the wheel and the paging keys scroll it.
+void OnPanelToggle(Application& app, const WindowEvent& event);
+void OnPanelClick(Application& app, int x, int y);
+void OnWheel(Application& app, const WindowEvent& event);
+// PgUp, PgDn, Home, End, Up and Down while the panel is open; the file name while it is
+// asked for. True when the panel took the key.
+bool PanelTakesKey(Application& app, const WindowEvent& event);
+// Ctrl+Shift+C, Ctrl+S, Ctrl+Shift+V, Ctrl+Shift+Delete.
+void OnCopyTable(Application& app, const WindowEvent& event);
+void OnSaveTable(Application& app, const WindowEvent& event);
+void OnPasteFlows(Application& app, const WindowEvent& event);
+void OnClearTape(Application& app, const WindowEvent& event);
+// Ctrl+Z right after the tape was cleared brings it back; true when it did.
+bool UndoTapeClear(Application& app);

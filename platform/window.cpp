@@ -99,6 +99,18 @@ WindowKey NamedKeyOf(SDL_Keycode key) {
       return WindowKey::Insert;
     case SDLK_F9:
       return WindowKey::F9;
+    case SDLK_PAGEUP:
+      return WindowKey::PageUp;
+    case SDLK_PAGEDOWN:
+      return WindowKey::PageDown;
+    case SDLK_HOME:
+      return WindowKey::Home;
+    case SDLK_END:
+      return WindowKey::End;
+    case SDLK_UP:
+      return WindowKey::Up;
+    case SDLK_DOWN:
+      return WindowKey::Down;
     default:
       return WindowKey::None;
   }
@@ -141,6 +153,10 @@ WindowEvent Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT) out.Kind = WindowEventKind::StylusUp;
       break;
+    case SDL_MOUSEWHEEL:
+      out.Kind = WindowEventKind::Wheel;
+      out.Y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      break;
     case SDL_MOUSEMOTION:
       out.Kind = WindowEventKind::Hover;
       out.X = e.motion.x;
@@ -155,13 +171,17 @@ WindowEvent Translate(const SDL_Event& e) {
       const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
       if (key == SDLK_F1 && e.key.repeat == 0) {
         out.Kind = WindowEventKind::Help;
+      } else if (key == SDLK_F2 && e.key.repeat == 0) {
+        out.Kind = WindowEventKind::PanelToggle;
       } else if ((key == SDLK_LCTRL || key == SDLK_RCTRL) && e.key.repeat == 0) {
         out.Kind = WindowEventKind::KeyMapHold;
       } else if (control && e.key.repeat == 0) {
         if (key == SDLK_r) out.Kind = WindowEventKind::Rotate;
         if (key == SDLK_q) out.Kind = WindowEventKind::CloseButton;  // OFF: close, the state saved
-        if (key == SDLK_c) out.Kind = WindowEventKind::Copy;
-        if (key == SDLK_v) out.Kind = WindowEventKind::Paste;
+        if (key == SDLK_c) out.Kind = shift ? WindowEventKind::CopyTable : WindowEventKind::Copy;
+        if (key == SDLK_v) out.Kind = shift ? WindowEventKind::PasteFlows : WindowEventKind::Paste;
+        if (key == SDLK_s) out.Kind = WindowEventKind::SaveTable;
+        if (shift && (key == SDLK_DELETE || key == SDLK_BACKSPACE)) out.Kind = WindowEventKind::ClearTape;
         if (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS) out.Kind = WindowEventKind::ZoomIn;
         if (key == SDLK_MINUS || key == SDLK_KP_MINUS) out.Kind = WindowEventKind::ZoomOut;
         if (key == SDLK_0 || key == SDLK_KP_0) out.Kind = WindowEventKind::ZoomReset;

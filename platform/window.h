@@ -33,10 +33,17 @@ enum class WindowEventKind {
   KeyMapToggle,  // Ctrl+/: the key map on or off until asked again
   Hover,         // the pointer moved to X, Y over the window; X is −1 once it left
   HelpFailed,    // the help page could not be opened (posted by the opener's watcher)
+  PanelToggle,   // F2: the panel beside the picture opens or closes
+  CopyTable,     // Ctrl+Shift+C: the panel's page as tab-separated text
+  SaveTable,     // Ctrl+S: the panel's page as a CSV file
+  PasteFlows,    // Ctrl+Shift+V: a column of numbers as cash flows
+  ClearTape,     // Ctrl+Shift+Delete (or Ctrl+Shift+Backspace): the tape emptied
+  Wheel,         // the mouse wheel turned: Y notches, positive away from the user
 };
 
 // Keys without a character of their own that the calculator listens to.
-enum class WindowKey { None, Enter, Backspace, Escape, Delete, Tab, Space, Insert, F9 };
+// The arrows and paging keys go to the panel; the calculator has no use for them.
+enum class WindowKey { None, Enter, Backspace, Escape, Delete, Tab, Space, Insert, F9, PageUp, PageDown, Home, End, Up, Down };
 
 struct WindowEvent {
   WindowEventKind Kind = WindowEventKind::None;

@@ -15,6 +15,7 @@
 #include "layout/screen_layout.h"
 #include "platform/file_system.h"
 #include "ui/calculator_view.h"
+#include "ui/panel.h"
 
 DriverAction ParseCommandLine(const std::vector<std::string>& args, DriverOptions& options,
                               std::vector<KeyToken>& tokens, std::string& error) {
@@ -62,6 +63,16 @@ DriverAction ParseCommandLine(const std::vector<std::string>& args, DriverOption
       if (!value(options.StateFile)) return DriverAction::Bad;
     } else if (a == "--screenshot") {
       if (!value(options.Screenshot)) return DriverAction::Bad;
+    } else if (a == "--panel") {
+      std::string v;
+      if (!value(v)) return DriverAction::Bad;
+      const auto named = std::find_if(std::begin(pages), std::end(pages),
+                                      [&v](DeskPage p) { return v == DeskPageName(p); });
+      if (named == std::end(pages)) {
+        error = "bad panel page " + QuotedForMessage(v) + " (tape, schedule, flows or registers)";
+        return DriverAction::Bad;
+      }
+      options.Panel = static_cast<int>(*named);
     } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
       error = "unknown option " + QuotedForMessage(a) + " (try 'kalvex-keys --help')";
       return DriverAction::Bad;
@@ -83,6 +94,8 @@ std::string DriverUsageText() {
          "                     window of that size shows it; the display's text is unchanged\n"
          "  --state FILE       start from this state file as the calculator does, save it at the end\n"
          "  --screenshot FILE  write the window's picture as a PNG file at the end\n"
+         "  --panel PAGE       the screenshot shows the panel open beside the picture at PAGE:\n"
+         "                     tape, schedule, flows or registers (as F2 shows it)\n"
          "  --trace            one line per token: the token, the display, the annunciators, x\n"
          "  --csv              one CSV row per token: token,display,annunciators,x; with a\n"
          "                     table below, the table as CSV instead\n"
@@ -187,7 +200,12 @@ bool KeyDriver::Finish(std::string& error) {
     error = startError_;
     return false;
   }
-  if (!options_.Screenshot.empty() && !SavePicture(*view_, options_.Screenshot)) {
+  PanelState panel;
+  panel.Open = options_.Panel >= 0;
+  if (panel.Open) panel.Page = static_cast<DeskPage>(options_.Panel);
+  panel.Scroll = panel.Page == DeskPage::Tape ? -1 : 0;
+  SurfaceHandle picture = options_.Screenshot.empty() ? nullptr : WindowPicture(*view_, panel, session_.State());
+  if (!options_.Screenshot.empty() && (!picture || !SavePng(*picture, options_.Screenshot))) {
     error = "cannot write the screenshot " + QuotedForMessage(options_.Screenshot);
     return false;
   }

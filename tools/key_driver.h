@@ -21,6 +21,7 @@ struct DriverOptions {
   bool Csv = false;        // one CSV row per token
   int Scale = 0;           // the picture's device pixels per base unit; 0: the screen's own
   int Table = -1;          // a DeskPage to print after the keys instead of the report; -1 none
+  int Panel = -1;          // a DeskPage the screenshot shows in the open panel; -1 closed
 };
 
 enum class DriverAction {

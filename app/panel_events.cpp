@@ -1,0 +1,309 @@
+// The panel's events: opening and closing it, its pages, scrolling, the flows edited from
+// it, and carrying its tables out (the clipboard, a CSV file, a pasted column of flows).
+//
+// The keyboard stays the calculator's: every key it types acts on the calculator as
+// before. The panel takes only what the calculator has no use for (PgUp, PgDn, Home, End,
+// the Up and Down arrows, the wheel, F2 and the Ctrl+Shift shortcuts), and, while Ctrl+S
+// asks for a file name, the typed characters, Enter, Backspace and Esc.
+#include <cstdlib>
+#include <string>
+
+#include "app/window_events.h"
+#include "calculator/text.h"
+#include "desk/flow_edits.h"
+#include "desk/tables.h"
+#include "platform/file_system.h"
+#include "ui/pasted_flows.h"
+
+namespace {
+
+void Say(Application& app, std::string text, bool error = false) {
+  app.Panel.Status = std::move(text);
+  app.Panel.StatusIsError = error;
+}
+
+std::string Home() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr && home[0] == '/' ? std::string(home) : std::string();
+}
+
+// Where a saved table goes unless the user says otherwise: ~/Documents when there is one.
+std::string DefaultFolder() {
+  const std::string home = Home();
+  if (home.empty()) return ".";
+  if (std::string docs = home + "/Documents"; KindOf(docs) == PathKind::Other) return docs;
+  return home;
+}
+
+// The name as the prompt shows it: the home folder as "~".
+std::u16string Shown(const std::string& path) {
+  const std::string home = Home();
+  if (!home.empty() && path.rfind(home + "/", 0) == 0) return FromUtf8("~" + path.substr(home.size()));
+  return FromUtf8(path);
+}
+
+// "~" and "~/..." are the home folder; a bare name goes to the default folder.
+std::string Expanded(const std::string& typed) {
+  const std::string home = Home();
+  if (!home.empty() && (typed == "~" || typed.rfind("~/", 0) == 0)) return home + typed.substr(1);
+  if (!typed.empty() && typed[0] == '/') return typed;
+  return DefaultFolder() + "/" + typed;
+}
+
+std::string PageWord(DeskPage page) {
+  switch (page) {
+    case DeskPage::Tape: return "the tape";
+    case DeskPage::Schedule: return "the schedule";
+    case DeskPage::Flows: return "the cash flows";
+    case DeskPage::Registers: return "the registers";
+  }
+  return "the page";
+}
+
+void Show(Application& app) { PresentWindow(app); }
+
+void OpenPanel(Application& app, bool open) {
+  if (app.Panel.Open == open) return;
+  app.Panel.Open = open;
+  if (!open) app.Panel.Prompting = false;
+  ResizeWindowFor(app, app.Placement.Scale);
+  RememberWindow(app);
+}
+
+void ShowPage(Application& app, DeskPage page) {
+  app.Panel.Page = page;
+  // The tape is read from its newest line; the other pages from their top.
+  app.Panel.Scroll = page == DeskPage::Tape ? -1 : 0;
+  app.Panel.Selected = -1;
+  app.Panel.Status.clear();
+  RememberWindow(app);
+}
+
+// The value on the calculator's line goes into the chosen flow, as STO CF n or Nj would.
+void StoreIntoFlow(Application& app, bool count) {
+  const int row = app.Panel.Selected;
+  if (row < 0 || row > app.State.Finance.FlowIndex) {
+    Say(app, "choose a flow first: click its row", true);
+    return;
+  }
+  if (count) {
+    StoreFlowCountAt(app.State, row);
+  } else {
+    StoreFlowAmountAt(app.State, row);
+  }
+  DrawDisplay(*app.View);
+  if (app.State.Mode.EntryStatus == EntryError) {
+    Say(app, "CF" + std::to_string(row) + ": " + ToUtf8(app.State.MessageText), true);
+  } else {
+    Say(app, (count ? "N" : "CF") + std::to_string(row) + " changed, as the keys would (Ctrl+Z takes it back)");
+  }
+}
+
+void StartPrompt(Application& app) {
+  app.Panel.Prompting = true;
+  app.Panel.ConfirmReplace = false;
+  app.Panel.Prompt = Shown(DefaultFolder() + "/kalvex-" + std::string(DeskPageName(app.Panel.Page)) + ".csv");
+  Say(app, "name the CSV file: Enter saves, Esc cancels");
+}
+
+void SavePrompted(Application& app) {
+  const std::string typed = ToUtf8(app.Panel.Prompt);
+  if (typed.empty()) {
+    Say(app, "no file name", true);
+    return;
+  }
+  const std::string path = Expanded(typed);
+  switch (KindOf(path)) {
+    case PathKind::Other:
+      Say(app, "not saved: " + typed + " is a folder or no regular file", true);
+      app.Panel.ConfirmReplace = false;
+      return;
+    case PathKind::Regular:
+      if (!app.Panel.ConfirmReplace) {
+        app.Panel.ConfirmReplace = true;
+        Say(app, typed + " exists: Enter or Ctrl+S again replaces it, Esc keeps it", true);
+        return;
+      }
+      break;
+    case PathKind::Missing:
+      break;
+  }
+  const Table t = PageTable(app.State, app.Panel.Page);
+  const std::string csv = ToCsv(t);
+  std::string why;
+  if (!WriteFileAtomically(path, reinterpret_cast<const uint8_t*>(csv.data()), csv.size(), &why)) {
+    Say(app, "not saved: " + why, true);
+    app.Panel.ConfirmReplace = false;
+    return;
+  }
+  app.Panel.Prompting = false;
+  app.Panel.ConfirmReplace = false;
+  Say(app, "saved " + PageWord(app.Panel.Page) + " (" + std::to_string(t.Rows.size()) + " rows) as " + ToUtf8(Shown(path)));
+}
+
+bool PromptKey(Application& app, const WindowEvent& event) {
+  PanelState& p = app.Panel;
+  switch (event.Key) {
+    case WindowKey::Enter:
+      SavePrompted(app);
+      return true;
+    case WindowKey::Escape:
+      p.Prompting = false;
+      Say(app, "not saved");
+      return true;
+    case WindowKey::Backspace:
+      if (!p.Prompt.empty()) p.Prompt.pop_back();
+      p.ConfirmReplace = false;
+      return true;
+    case WindowKey::Space:
+      p.Prompt.push_back(u' ');
+      p.ConfirmReplace = false;
+      return true;
+    case WindowKey::None:
+      break;
+    default:
+      return true;  // the calculator's keys wait while the name is asked for
+  }
+  const char32_t c = event.Character;
+  if (c < 0x20 || c == 0x7F || c == u' ' || p.Prompt.size() >= 1024) return true;
+  if (c > 0xFFFF) {
+    p.Prompt.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+    p.Prompt.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+  } else {
+    p.Prompt.push_back(static_cast<char16_t>(c));
+  }
+  p.ConfirmReplace = false;
+  return true;
+}
+
+}  // namespace
+
+void OnPanelToggle(Application& app, const WindowEvent&) {
+  OpenPanel(app, !app.Panel.Open);
+  Show(app);
+}
+
+void OnPanelClick(Application& app, int x, int y) {
+  const PanelHit hit = HitPanel(app.Panel, x, y);
+  switch (hit.Kind) {
+    case PanelHit::What::Tab:
+      app.Panel.Prompting = false;
+      ShowPage(app, static_cast<DeskPage>(hit.Index));
+      break;
+    case PanelHit::What::Row:
+      if (app.Panel.Page == DeskPage::Flows && hit.Index <= app.State.Finance.FlowIndex) {
+        app.Panel.Selected = hit.Index;
+        app.Panel.Status.clear();
+      }
+      break;
+    case PanelHit::What::Button:
+      switch (hit.Button) {
+        case PanelButton::Copy: OnCopyTable(app, {}); return;
+        case PanelButton::Save: OnSaveTable(app, {}); return;
+        case PanelButton::ClearTape: OnClearTape(app, {}); return;
+        case PanelButton::StoreAmount: StoreIntoFlow(app, false); break;
+        case PanelButton::StoreCount: StoreIntoFlow(app, true); break;
+      }
+      break;
+    case PanelHit::What::Nothing:
+      break;
+  }
+  Show(app);
+}
+
+void OnWheel(Application& app, const WindowEvent& event) {
+  if (!app.Panel.Open) return;
+  ScrollPanel(app.Panel, -3 * event.Y);
+  Show(app);
+}
+
+bool PanelTakesKey(Application& app, const WindowEvent& event) {
+  if (!app.Panel.Open) return false;
+  PanelState& p = app.Panel;
+  if (p.Prompting) {
+    PromptKey(app, event);
+    Show(app);
+    return true;
+  }
+  switch (event.Key) {
+    case WindowKey::PageUp: PagePanel(p, -1); break;
+    case WindowKey::PageDown: PagePanel(p, 1); break;
+    case WindowKey::Home: PanelHome(p, false); break;
+    case WindowKey::End: PanelHome(p, true); break;
+    case WindowKey::Up:
+    case WindowKey::Down: {
+      const int step = event.Key == WindowKey::Up ? -1 : 1;
+      if (p.Page == DeskPage::Flows && app.State.Finance.FlowIndex >= 0) {
+        // On the cash-flow page the arrows choose the flow, and keep it in sight.
+        const int last = std::min(app.State.Finance.FlowIndex, kFlowCount - 1);
+        p.Selected = std::clamp(p.Selected < 0 ? 0 : p.Selected + step, 0, last);
+        if (p.Selected < p.FirstRow) ScrollPanel(p, p.Selected - p.FirstRow);
+        if (p.Selected >= p.FirstRow + p.VisibleRows) ScrollPanel(p, p.Selected - p.FirstRow - p.VisibleRows + 1);
+      } else {
+        ScrollPanel(p, step);
+      }
+      break;
+    }
+    default:
+      return false;
+  }
+  Show(app);
+  return true;
+}
+
+void OnCopyTable(Application& app, const WindowEvent&) {
+  const Table t = PageTable(app.State, app.Panel.Page);
+  WriteClipboard(ToTsv(t));
+  Say(app, "copied " + PageWord(app.Panel.Page) + " (" + std::to_string(t.Rows.size()) +
+               " rows) for a spreadsheet: paste it there");
+  Show(app);
+}
+
+void OnSaveTable(Application& app, const WindowEvent&) {
+  if (app.Panel.Prompting) {
+    SavePrompted(app);  // Ctrl+S again: as Enter
+  } else {
+    OpenPanel(app, true);
+    StartPrompt(app);
+  }
+  Show(app);
+}
+
+void OnPasteFlows(Application& app, const WindowEvent&) {
+  if (app.StylusDown) return;
+  if (!app.Panel.Open || app.Panel.Page != DeskPage::Flows) {
+    // Pasting many flows unseen would surprise: the page comes first.
+    OpenPanel(app, true);
+    ShowPage(app, DeskPage::Flows);
+    Say(app, "this is the cash-flow page: Ctrl+Shift+V here appends a pasted column as flows");
+    Show(app);
+    return;
+  }
+  const PastedFlows pasted = PasteFlows(*app.View, ReadClipboard());
+  Say(app, pasted.Message, !pasted.Done || pasted.Left > 0);
+  if (pasted.Done) {
+    app.Panel.Selected = -1;
+    app.Panel.Scroll = 0;
+    Say(app, pasted.Message + " (Ctrl+Z takes them back)", pasted.Left > 0);
+  }
+  Show(app);
+}
+
+void OnClearTape(Application& app, const WindowEvent&) {
+  const size_t lines = app.State.Tape.Lines.size();
+  if (!ClearTape(app.State.Tape)) {
+    Say(app, "the tape is empty");
+  } else {
+    app.TapeClearedAt = app.State.Tape.Version;
+    Say(app, "tape cleared (" + std::to_string(lines) + " lines): Ctrl+Z brings them back");
+  }
+  Show(app);
+}
+
+bool UndoTapeClear(Application& app) {
+  if (app.TapeClearedAt == 0 || app.State.Tape.Version != app.TapeClearedAt) return false;
+  app.TapeClearedAt = 0;
+  if (!RestoreTape(app.State.Tape)) return false;
+  Say(app, "the tape is back");
+  return true;
+}

@@ -95,7 +95,7 @@ void StoreIntoFlow(Application& app, bool count) {
   if (app.State.Mode.EntryStatus == EntryError) {
     Say(app, "CF" + std::to_string(row) + ": " + ToUtf8(app.State.MessageText), true);
   } else {
-    Say(app, (count ? "N" : "CF") + std::to_string(row) + " changed, as the keys would (Ctrl+Z takes it back)");
+    Say(app, (count ? "N" : "CF") + std::to_string(row) + " changed as STO CF would; Ctrl+Z undoes");
   }
 }
 
@@ -121,7 +121,7 @@ void SavePrompted(Application& app) {
     case PathKind::Regular:
       if (!app.Panel.ConfirmReplace) {
         app.Panel.ConfirmReplace = true;
-        Say(app, typed + " exists: Enter or Ctrl+S again replaces it, Esc keeps it", true);
+        Say(app, typed + " exists: Enter replaces it, Esc keeps it", true);
         return;
       }
       break;
@@ -254,8 +254,7 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
 void OnCopyTable(Application& app, const WindowEvent&) {
   const Table t = PageTable(app.State, app.Panel.Page);
   WriteClipboard(ToTsv(t));
-  Say(app, "copied " + PageWord(app.Panel.Page) + " (" + std::to_string(t.Rows.size()) +
-               " rows) for a spreadsheet: paste it there");
+  Say(app, "copied " + PageWord(app.Panel.Page) + " (" + std::to_string(t.Rows.size()) + " rows) as TSV");
   Show(app);
 }
 
@@ -284,7 +283,7 @@ void OnPasteFlows(Application& app, const WindowEvent&) {
   if (pasted.Done) {
     app.Panel.Selected = -1;
     app.Panel.Scroll = 0;
-    Say(app, pasted.Message + " (Ctrl+Z takes them back)", pasted.Left > 0);
+    Say(app, pasted.Message + (pasted.Left > 0 ? "" : "; Ctrl+Z undoes"), pasted.Left > 0);
   }
   Show(app);
 }
@@ -295,7 +294,7 @@ void OnClearTape(Application& app, const WindowEvent&) {
     Say(app, "the tape is empty");
   } else {
     app.TapeClearedAt = app.State.Tape.Version;
-    Say(app, "tape cleared (" + std::to_string(lines) + " lines): Ctrl+Z brings them back");
+    Say(app, "tape cleared (" + std::to_string(lines) + " lines): Ctrl+Z brings it back");
   }
   Show(app);
 }

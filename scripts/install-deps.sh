@@ -6,7 +6,7 @@ PACKAGES="cmake ninja-build g++ pkg-config make
 libsdl2-dev libpng-dev libfontconfig1-dev libfreetype-dev libx11-dev libxdamage-dev
 libcairo2-dev libpango1.0-dev fonts-wine fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xfonts-base xdotool x11-utils x11-apps imagemagick xdg-utils clang libclang-rt-14-dev
+xvfb xfonts-base xdotool x11-utils x11-apps imagemagick xdg-utils xclip clang libclang-rt-14-dev
 openbox wmctrl matchbox-window-manager
 dpkg-dev file groff-base desktop-file-utils appstream librsvg2-bin
 weston libegl1 libgl1-mesa-dri libdecor-0-plugin-1-cairo"

@@ -61,6 +61,9 @@ std::vector<double> ColumnShares(DeskPage page, size_t columns) {
 }
 
 std::u16string ColumnTitle(const std::string& name) {
+  // The flows' period range in words that fit its narrow columns.
+  if (name == "first period") return u"From";
+  if (name == "last period") return u"To";
   std::u16string t = FromUtf8(name);
   if (!t.empty() && t[0] >= u'a' && t[0] <= u'z') t[0] = static_cast<char16_t>(t[0] - u'a' + u'A');
   return t;

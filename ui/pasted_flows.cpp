@@ -98,7 +98,7 @@ PastedFlows PasteFlows(CalculatorView& view, std::string_view text) {
   }
   out.Done = true;
   out.Left = left;
-  out.Message = "pasted " + Plural(out.Numbers, "number", "numbers") + " as " + Plural(out.Flows, "flow", "flows");
-  if (left > 0) out.Message += "; " + Plural(left, "number", "numbers") + " did not fit (CF19 is the last)";
+  out.Message = Plural(out.Numbers, "number", "numbers") + " pasted as " + Plural(out.Flows, "flow", "flows");
+  if (left > 0) out.Message += "; " + std::to_string(left) + " did not fit after CF19";
   return out;
 }

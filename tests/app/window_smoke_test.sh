@@ -255,12 +255,50 @@ xdotool windowsize "$WINDOW" 480 588
 expect 7 + 8 =
 poll shows || fail "back at 480x588 the window does not show the picture as kalvex-keys draws it"
 kill -0 "$APP_PID" || fail "a window size ended the calculator"
+
+# ---- The panel. ----
+# F2 opens it beside the picture and the window grows by its width; the whole window is
+# what kalvex-keys --panel draws for the same keys. Ctrl+Shift+Delete empties the tape the
+# first run left, so both tapes hold the same lines.
+press F2
+poll size_is 920x588 || fail "F2 did not widen the window for the panel"
+press ctrl+shift+Delete Escape
+typein "7+8="
+"$KEYS" --panel tape --screenshot "$WORK/expected.png" CLR 7 + 8 = >/dev/null
+poll shows || fail "the tape page differs from kalvex-keys --panel tape"
+# The page tabs are clicked: the schedule of a loan keyed now, as kalvex-keys draws it.
+TVM=(12 N 6 I/YR 1000 PV 0 FV PMT)
+typein "12n6i1000v0fp"
+xdotool mousemove --window "$WINDOW" 646 15 click 1
+"$KEYS" --panel schedule --screenshot "$WORK/expected.png" CLR 7 + 8 = "${TVM[@]}" >/dev/null
+poll shows || fail "the schedule page differs from kalvex-keys --panel schedule"
+# Ctrl+Shift+C copies the page shown as the same TSV kalvex-keys prints.
+copied() { xclip -o -selection clipboard 2>/dev/null; }
+copied_is() { [ "$(copied)" = "$1" ]; }
+press ctrl+shift+c
+poll copied_is "$("$KEYS" --schedule "${TVM[@]}")" || fail "Ctrl+Shift+C did not copy the schedule's TSV: $(copied | head -3)"
+# On the cash-flow page Ctrl+Shift+V appends a pasted column as flows, equal neighbours
+# counted, as the keys would; Ctrl+Z takes the whole paste back.
+xdotool mousemove --window "$WINDOW" 756 15 click 1
+printf -- '-1000\n300\n300\n' | xclip -selection clipboard -i
+press ctrl+shift+v ctrl+shift+c
+FLOWS=$("$KEYS" --flows "${TVM[@]}" 1000 +/- CFJ 300 CFJ 2 SHIFT CFJ)
+poll copied_is "$FLOWS" || fail "the pasted flows are not those the keys make: $(copied)"
+press ctrl+z ctrl+shift+c
+poll copied_is "$(printf 'flow\tamount\tcount\tfirst period\tlast period')" || fail "Ctrl+Z did not take the paste back: $(copied)"
+# F2 closes it and the window is the picture's size again.
+press F2
+poll size_is 480x588 || fail "F2 did not close the panel"
+expect CLR 7 + 8 = "${TVM[@]}"
+poll shows || fail "with the panel closed the window is not the picture kalvex-keys draws"
 press ctrl+q
 status=0
 wait "$APP_PID" || status=$?
 APP_PID=""
 [ "$status" -eq 0 ] || fail "Ctrl+Q ended the calculator with status $status: $(cat "$WORK/app.log")"
 [ "$(stat -c %s "$STATE_FILE")" -eq 680 ] || fail "the state file is not 680 bytes after Ctrl+Q"
+# The tape is kept beside the state file, as tab-separated text.
+grep -q "^15	\*$" "$WORK/state/kalvex-se/tape.tsv" || fail "the tape file does not hold the last result"
 
 # ---- Nothing is lost, however the calculator ends. ----
 # Register n's value in the file (R0..R9 are doubles from byte 72 on).

@@ -52,6 +52,9 @@ constexpr Goal kGoals[] = {
     {"I/YR of a 30-year monthly mortgage", "BM_IYrMortgage", 0, "BM_IYrMortgageNewtonBaseline", 0},
     {"IRR/YR of 20 flows, counts to 99", "BM_Irr20Flows", 0, "BM_Irr20FlowsNewtonBaseline", 10},
     {"AMORT over periods 1 to 999", "BM_AmortizeRange1To999", 0, "BM_AmortizeRange1To999PlainBaseline", 0, 100},
+    // No visible pause: well inside one frame of a 60 Hz screen.
+    {"schedule of 999 periods computed", "BM_Schedule999", 16e-3, nullptr, 0},
+    {"schedule page of 999 periods computed and drawn", "BM_SchedulePage999", 16e-3, nullptr, 0},
 };
 
 std::string Format(double seconds) {

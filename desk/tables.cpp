@@ -82,7 +82,14 @@ std::string Join(const Table& t, char separator, const char* newline, Field fiel
   return out;
 }
 
-std::string FlowName(int j) { return "CF" + std::to_string(j); }
+// Built by appending: GCC 12 at -O3 misreads "text" + a temporary string as overlapping copies.
+std::string Numbered(const char* prefix, int n) {
+  std::string text(prefix);
+  text += std::to_string(n);
+  return text;
+}
+
+std::string FlowName(int j) { return Numbered("CF", j); }
 
 }  // namespace
 
@@ -183,7 +190,7 @@ Table ScheduleTable(const CalcState& s) {
       AmortFigures g{.Balance = yearBalance, .Interest = 0.0, .Principal = 0.0};
       AmortizePeriods(in, first, k - first + 1, g, never);
       t.Rows.push_back({.Kind = RowKind::Subtotal,
-                        .Cells = {Text("year " + std::to_string((k - 1) / year + 1)), Amount(yearPayments),
+                        .Cells = {Text(Numbered("year ", (k - 1) / year + 1)), Amount(yearPayments),
                                   Amount(g.Interest), Amount(g.Principal), Amount(g.Balance)}});
       yearBalance = balance;
       yearPayments = 0.0;
@@ -238,7 +245,7 @@ Table RegistersTable(const CalcState& s) {
     t.Rows.push_back({.Kind = RowKind::Plain, .Cells = {Text(std::move(name)), std::move(value)}});
   };
   const double* r = s.Registers.StorageRegisters;
-  for (int i = 0; i < 10; ++i) row("R" + std::to_string(i), Amount(r[i]));
+  for (int i = 0; i < 10; ++i) row(Numbered("R", i), Amount(r[i]));
   row("M", Amount(r[kMemoryRegister]));
   const FinanceBlock& f = s.Finance;
   row("N", Amount(f.N));

@@ -96,6 +96,9 @@ TEST(CommandLine, HelpNamesEveryOptionKeyAndExitStatus) {
     EXPECT_NE(usage.find(KeyboardTable[i].Keys), std::string::npos) << KeyboardTable[i].Keys;
     EXPECT_NE(usage.find(KeyboardTable[i].Action), std::string::npos) << KeyboardTable[i].Action;
   }
+  for (const char* key : {"F2", "Ctrl+Shift+C", "Ctrl+S ", "Ctrl+Shift+V", "Ctrl+Shift+Delete", "tape.tsv"}) {
+    EXPECT_NE(usage.find(key), std::string::npos) << key;
+  }
   for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  16 ", "\n  255 "}) {
     EXPECT_NE(usage.find(status), std::string::npos) << status;
   }

@@ -45,39 +45,6 @@ double ExactResidual(const TvmInputs& t, double r) {
   return ((AnnuityFactor(r, t.N) * t.PMT) * b + DiscountFactor(r, t.N) * t.FV) + t.PV;
 }
 
-constexpr int kPolishSteps = 60;
-
-// The search accepts a rate once the residual is within 0.001 of zero. With small amounts,
-// or at a small rate where the residual changes by little more than that over the digits
-// that matter, most of the rate is still open there (the rate of 1E-7 % a year is "found" at
-// 0). Secant steps on the unrounded residual take it to the digits the inputs determine; a
-// point is taken only when its residual is smaller, so the answer never gets worse.
-double PolishRate(const TvmInputs& t, double r) {
-  double best = r;
-  double fBest = ExactResidual(t, r);
-  if (!(std::fabs(fBest) > 0)) return r;  // exactly 0, or no number to improve on
-  double x0 = r;
-  double f0 = fBest;
-  // A first step small enough that the residual is nearly straight over it, and large
-  // enough that its change stands well above the rounding of the residual.
-  double x1 = r + std::fmax(std::fabs(r), 1e-3) * 1e-6;
-  double f1 = ExactResidual(t, x1);
-  for (int step = 0; step < kPolishSteps && std::isfinite(f1); ++step) {
-    if (std::fabs(f1) < std::fabs(fBest)) {
-      best = x1;
-      fBest = f1;
-    }
-    if (f1 == 0 || f1 == f0) break;
-    double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
-    if (!RateInRange(x2) || x2 == x1) break;
-    x0 = x1;
-    f0 = f1;
-    x1 = x2;
-    f1 = ExactResidual(t, x1);
-  }
-  return best;
-}
-
 }  // namespace
 
 double TvmResidual(const TvmInputs& t, double r) { return NormalizeResult(ExactResidual(t, r)); }
@@ -85,7 +52,11 @@ double TvmResidual(const TvmInputs& t, double r) { return NormalizeResult(ExactR
 RateSearch SearchRate(const TvmInputs& t, double guess, const std::atomic<int>& interrupt) {
   auto residual = [&t](double r) { return TvmResidual(t, r); };
   RateSearch search = MultiStartSearch(residual, guess, RateInRange, interrupt);
-  if (search.Outcome == SearchOutcome::Found) search.Rate = PolishRate(t, search.Rate);
+  // The search accepts a rate within 0.001 of the residual's zero; the unrounded residual
+  // takes it on to the digits the inputs determine (at 1E-7 % a year it is "found" at 0).
+  if (search.Outcome == SearchOutcome::Found) {
+    search.Rate = PolishRoot([&t](double r) { return ExactResidual(t, r); }, search.Rate, RateInRange);
+  }
   return search;
 }
 

@@ -10,8 +10,10 @@ export KALVEX_SOAK_KEYS
 
 all: build
 
+# The Debian packages, then our own lean SDL2 (KALVEX_SYSTEM_SDL=1 uses Debian's instead).
 deps:
 	@scripts/install-deps.sh
+	@scripts/build-sdl.sh
 
 # Configured once; after that the build itself notices a changed CMakeLists.txt.
 configure: deps

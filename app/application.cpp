@@ -204,30 +204,25 @@ bool CreateMainWindow(Application& app) {
   // The first layout, as on the handheld: the display cleared, the calculation fresh.
   RebuildLayout(*app.View);
   ClearCalculation(app.State);
-  // The window's first size event places the picture and paints; all of it happens while
-  // the window is still hidden, so that it appears with the calculator in it instead of
-  // staying empty while fonts and pictures load.
-  OnSize(app, WindowEvent{.Kind = WindowEventKind::Size, .Width = width, .Height = area.Height * scale});
-  if (app.Keeper.StartNotice != 0) {
-    ShowNotice(app.State, app.Keeper.StartNotice);
-    DrawDisplay(*app.View);
-  }
+  if (app.Keeper.StartNotice != 0) ShowNotice(app.State, app.Keeper.StartNotice);
   if (!app.Tape.StartMessage.empty()) {
     // The panel says it in full; the display, unless the state file speaks first, briefly.
     app.Panel.Status = app.Tape.StartMessage;
     app.Panel.StatusIsError = true;
-    if (app.Keeper.StartNotice == 0) {
-      ShowErrorText(app.State, u"tape file kept aside (F2)");
-      DrawDisplay(*app.View);
-    }
+    if (app.Keeper.StartNotice == 0) ShowErrorText(app.State, u"tape file kept aside (F2)");
   }
   UpdateTitle(app);
+  // The window's first size event places the picture, paints and presents it; all of it
+  // happens while the window is still hidden, so that it appears with the calculator in it
+  // instead of staying empty while fonts and pictures load.
+  OnSize(app, WindowEvent{.Kind = WindowEventKind::Size, .Width = width, .Height = area.Height * scale});
+  bool shown = false;
   {
     StartupPhaseTimer timer(StartupPhase::WindowSystem);
-    ShowMainWindow();
+    shown = ShowMainWindow();
   }
   app.MappedAt = SteadyMicroseconds();
-  {
+  if (!shown) {
     StartupPhaseTimer timer(StartupPhase::FirstPaint);
     PresentWindow(app);
   }

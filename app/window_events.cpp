@@ -96,9 +96,12 @@ void Refit(Application& app) {
   PlaceAt(app, FittingScale(app));
   const ScreenInfo& shown = app.View->Resources.Screen;
   const bool turned = shown.Orientation != OrientationSquare && shown.Orientation != app.Orientation;
-  if (turned || shown.ScaleFactor != app.Placement.Scale || !app.View->Target) {
+  const bool reshow = turned || shown.ScaleFactor != app.Placement.Scale || !app.View->Target;
+  // A picture never painted (the first size event, at the scale the view was made at) is
+  // painted here too, so that the window maps with the calculator in it.
+  if (reshow || app.View->Resources.Invalidated) {
     StartupPhaseTimer timer(StartupPhase::FirstPaint);
-    if (ShowAt(*app.View, app.Orientation, app.Placement.Scale)) {
+    if (reshow && ShowAt(*app.View, app.Orientation, app.Placement.Scale)) {
       // A scale without skins falls back to a smaller one: place that one.
       PlaceAt(app, app.View->Resources.Screen.ScaleFactor);
       app.KeyMapPicture.reset();

@@ -88,6 +88,9 @@ bool IrrAcceptable(const NpvInputs& f, double r) {
 RateSearch SearchIrr(const NpvInputs& f, double guess, const std::atomic<int>& interrupt) {
   auto npv = [&f](double r) { return NetPresentValue(f, r); };
   RateSearch search = MultiStartSearch(npv, guess, [&f](double r) { return IrrAcceptable(f, r); }, interrupt);
+  // Accepted within 0.001 of NPV's zero, the rate is right to about six digits; the exact
+  // NPV takes it on to the digits the flows determine.
+  if (search.Outcome == SearchOutcome::Found) search.Rate = PolishRoot(npv, search.Rate, RateInRange);
   search.Rate = NormalizeResult(search.Rate);
   return search;
 }

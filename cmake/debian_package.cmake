@@ -33,7 +33,17 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Sans for what it lacks); fontconfig is opened with dlopen only when the font cache is
 # stale, so the library scan cannot see it and it is named here. F1 hands the help page to
 # the desktop's browser via xdg-open.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core, libfontconfig1")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Our own SDL2 is linked in and opens the display's libraries when the window opens on it
+# (scripts/build-sdl.sh), so the library scan does not see those either: X's are needed,
+# Wayland's only for SDL_VIDEODRIVER=wayland.
+set(KALVEX_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core, libfontconfig1")
+set(KALVEX_PACKAGE_RECOMMENDS "xdg-utils")
+if(TARGET PkgConfig::OWN_SDL2)
+  string(APPEND KALVEX_PACKAGE_DEPENDS ", libx11-6, libxext6")
+  string(APPEND KALVEX_PACKAGE_RECOMMENDS
+    ", libwayland-client0, libwayland-cursor0, libwayland-egl1, libxkbcommon0, libdecor-0-0, libegl1, libgles2")
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KALVEX_PACKAGE_DEPENDS}")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${KALVEX_PACKAGE_RECOMMENDS}")
 
 include(CPack)

@@ -9,13 +9,14 @@
 #include "calculator/result.h"
 #include "calculator/tape.h"
 #include "numeric/rate_factors.h"
-#include "numeric/rounded_sum.h"
 
 RateConversion NominalFromEffective(double e, double p) {
   if (!PaymentsPerYearValid(p)) return {.Rate = 0.0, .Code = MsgInvalidInput};
   if (e <= -1.0) return {.Rate = 0.0, .Code = MsgPeriodicRate};
   double L = Log1p(e);
-  return {.Rate = NormalizeResult(SubtractRounded(std::exp(L / p) * p, p)), .Code = MsgNone};
+  // p ((1 + e)^(1/p) - 1) with expm1: the power lies near 1, and subtracting 1 from it
+  // would leave a small rate only the digits above the twelfth of the power.
+  return {.Rate = NormalizeResult(std::expm1(L / p) * p), .Code = MsgNone};
 }
 
 RateConversion EffectiveFromNominal(double n, double p) {
@@ -23,7 +24,7 @@ RateConversion EffectiveFromNominal(double n, double p) {
   double v = n / p;
   if (v <= -1.0) return {.Rate = 0.0, .Code = MsgPeriodicRate};
   double L = Log1p(v);
-  return {.Rate = NormalizeResult(SubtractRounded(std::exp(L * p), 1.0)), .Code = MsgNone};
+  return {.Rate = NormalizeResult(std::expm1(L * p)), .Code = MsgNone};
 }
 
 namespace {

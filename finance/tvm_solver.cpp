@@ -37,15 +37,27 @@ TvmInputs ReadTvmInputs(const CalcState& s) {
   return {.N = f.N, .PV = f.PV, .PMT = f.PMT, .FV = f.FV, .EndMode = s.Mode.EndMode};
 }
 
-double TvmResidual(const TvmInputs& t, double r) {
+namespace {
+
+// The left side of the TVM equation before its rounding to twelve digits.
+double ExactResidual(const TvmInputs& t, double r) {
   double b = t.EndMode ? 1.0 : r * 0.01 + 1.0;
-  return NormalizeResult(((AnnuityFactor(r, t.N) * t.PMT) * b + DiscountFactor(r, t.N) * t.FV) +
-                         t.PV);
+  return ((AnnuityFactor(r, t.N) * t.PMT) * b + DiscountFactor(r, t.N) * t.FV) + t.PV;
 }
+
+}  // namespace
+
+double TvmResidual(const TvmInputs& t, double r) { return NormalizeResult(ExactResidual(t, r)); }
 
 RateSearch SearchRate(const TvmInputs& t, double guess, const std::atomic<int>& interrupt) {
   auto residual = [&t](double r) { return TvmResidual(t, r); };
-  return MultiStartSearch(residual, guess, RateInRange, interrupt);
+  RateSearch search = MultiStartSearch(residual, guess, RateInRange, interrupt);
+  // The search accepts a rate within 0.001 of the residual's zero; the unrounded residual
+  // takes it on to the digits the inputs determine (at 1E-7 % a year it is "found" at 0).
+  if (search.Outcome == SearchOutcome::Found) {
+    search.Rate = PolishRoot([&t](double r) { return ExactResidual(t, r); }, search.Rate, RateInRange);
+  }
+  return search;
 }
 
 void ComputeN(CalcState& s) {
@@ -73,11 +85,16 @@ void ComputeN(CalcState& s) {
       return;
     }
     double q = u / v;
-    if (!(q > 0)) {
+    // n = ln(q) / ln(1 + i) with q - 1 = (u - v) / v = -(PV + FV) i / v formed from the
+    // inputs: u and v are rounded below the twelfth digit of their larger part, and at a small
+    // rate q lies so close to 1 that ln(u / v) keeps little but that rounding. The rounded u, v
+    // still decide the errors above, and v, only a divisor here, keeps digits enough.
+    double growth = -(AddRounded(f.PV, f.FV) * r * 0.01) / v;
+    if (!(q > 0) || !(growth > -1.0)) {
       ShowError(s, MsgNoSolution);
       return;
     }
-    n = NormalizeResult(std::log(q) / Log1p(r * 0.01));
+    n = NormalizeResult(std::log1p(growth) / Log1p(r * 0.01));
   }
   ShowComputedValue(s, s.Finance.N, LabelN, n);
 }
@@ -146,7 +163,8 @@ void ComputeFV(CalcState& s) {
     double S = BeginFactor(s.Mode.EndMode);
     double g = DiscountFactor(r, -f.N);
     double i = r * 0.01;
-    fv = NormalizeResult(-(f.PV * g) - ((g - 1.0) / i) * (i * S + 1.0) * f.PMT);
+    // (g - 1) / i taken whole: g - 1 itself would lose the digits of a small rate.
+    fv = NormalizeResult(-(f.PV * g) - AccumulationFactor(r, f.N) * (i * S + 1.0) * f.PMT);
   }
   ShowComputedValue(s, s.Finance.FV, LabelFV, fv);
 }

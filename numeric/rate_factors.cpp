@@ -24,7 +24,16 @@ double AnnuityFactor(double r, double n) {
   if (i == 0) return n;
   if (i <= -1.0) return 1e300;
   double L = GrowthLog(i);
-  return (1.0 - std::exp(-(L * n))) / i;
+  // 1 - e^-x as -expm1(-x): the difference of two numbers near 1 keeps only the digits of x
+  // above the sixteenth decimal, half of them at 1e-10 % a month, none below 1e-16.
+  return -std::expm1(-(L * n)) / i;
+}
+
+double AccumulationFactor(double r, double n) {
+  double i = r * 0.01;
+  if (i == 0) return n;
+  if (i <= -1.0) return 1e300;
+  return std::expm1(GrowthLog(i) * n) / i;
 }
 
 double DiscountFactor(double r, double n) {

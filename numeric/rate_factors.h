@@ -8,7 +8,11 @@ constexpr double kRateLimit = -100.0;
 // ln(1 + x), accurate for tiny x; 0 for x <= -1.
 double Log1p(double x);
 // a(n, i) = (1 - (1 + i)^-n) / i with i = r / 100 (n when i is 0, 1e300 when i <= -1).
+// Formed with expm1, so a tiny rate keeps every digit instead of losing them in 1 - (1 + i)^-n.
 double AnnuityFactor(double r, double n);
+// s(n, i) = ((1 + i)^n - 1) / i with i = r / 100, the growth of an annuity: n when i is 0,
+// 1e300 when i <= -1, formed with expm1 for the same reason.
+double AccumulationFactor(double r, double n);
 // (1 + i)^-n with i = r / 100; exactly 1 when i or n is 0, 1e300 when i <= -1.
 double DiscountFactor(double r, double n);
 

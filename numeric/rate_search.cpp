@@ -1,10 +1,13 @@
 // The multi-start rate search over the root finder.
 #include "numeric/rate_search.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int kFirstRetryStart = -9;
 constexpr int kLastRetryStart = 10;
+constexpr int kPolishSteps = 60;
 
 SearchOutcome OutcomeOf(RootStatus status) {
   switch (status) {
@@ -30,4 +33,30 @@ RateSearch MultiStartSearch(RateFunction f, double guess, const std::function<bo
   }
   const SearchOutcome outcome = accept(root.Point) ? OutcomeOf(root.Status) : SearchOutcome::Rejected;
   return {.Rate = root.Point, .Outcome = outcome, .GuessKept = false};
+}
+
+double PolishRoot(const std::function<double(double)>& exact, double root, const std::function<bool(double)>& inRange) {
+  double best = root;
+  double fBest = exact(root);
+  if (!(std::fabs(fBest) > 0)) return root;  // exactly 0, or no number to improve on
+  double x0 = root;
+  double f0 = fBest;
+  // A first step small enough that the function is nearly straight over it, and large
+  // enough that its change stands well above the function's own rounding.
+  double x1 = root + std::fmax(std::fabs(root), 1e-3) * 1e-6;
+  double f1 = exact(x1);
+  for (int step = 0; step < kPolishSteps && std::isfinite(f1); ++step) {
+    if (std::fabs(f1) < std::fabs(fBest)) {
+      best = x1;
+      fBest = f1;
+    }
+    if (f1 == 0 || f1 == f0) break;
+    const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
+    if (!inRange(x2) || x2 == x1) break;
+    x0 = x1;
+    f0 = f1;
+    x1 = x2;
+    f1 = exact(x1);
+  }
+  return best;
 }

@@ -25,3 +25,11 @@ struct RateSearch {
 // gives Rejected, else the last search's status.
 RateSearch MultiStartSearch(RateFunction f, double guess, const std::function<bool(double)>& accept,
                             const std::atomic<int>& interrupt);
+
+// A root the search accepted (within the root tolerance of zero) taken on by secant steps
+// on `exact`, the function before any rounding: with small amounts, or at a small rate
+// where the function changes by little more than the tolerance over the digits that
+// matter, most of the rate is still open at the accepted point. A point is taken only
+// when |exact| there is smaller, so the answer never gets worse; steps stay where
+// `inRange` holds.
+double PolishRoot(const std::function<double(double)>& exact, double root, const std::function<bool(double)>& inRange);

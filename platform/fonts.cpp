@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -49,7 +51,42 @@ FT_Library Library() {
 }
 
 // A face at one size, as the calculator draws with it.
+using FontBytes = std::shared_ptr<const std::vector<FT_Byte>>;
+
+// The bytes of a font file, read once and shared by every face opened from it while any
+// is open. FreeType would map the file anew for each face, and every mapping of the same
+// pages counts again in the process's resident memory (three sizes of one face cost three
+// times the file). Null when the file cannot be read or is larger than any display font.
+FontBytes FontFileBytes(const std::string& file) {
+  constexpr std::streamoff kLargest = 64 << 20;
+  static std::mutex lock;
+  static std::vector<std::pair<std::string, std::weak_ptr<const std::vector<FT_Byte>>>> known;
+  std::lock_guard<std::mutex> guard(lock);
+  for (const auto& [path, bytes] : known) {
+    if (path == file) {
+      if (FontBytes shared = bytes.lock()) return shared;
+    }
+  }
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size <= 0 || size > kLargest) return nullptr;
+  auto bytes = std::make_shared<std::vector<FT_Byte>>(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
+  std::erase_if(known, [&](const auto& entry) { return entry.first == file || entry.second.expired(); });
+  known.emplace_back(file, bytes);
+  return bytes;
+}
+
+// A face over shared bytes; `bytes` must outlive it.
+bool OpenFace(const std::string& file, FontBytes& bytes, FT_Face& face) {
+  bytes = FontFileBytes(file);
+  if (bytes == nullptr) return false;
+  return FT_New_Memory_Face(Library(), bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) == 0;
+}
+
 struct OpenedFace {
+  FontBytes Bytes;  // the file's bytes, which the face reads from
   FT_Face Face = nullptr;
   int Ascent = 0;         // the face's ascender in whole pixels, rounded up
   int BaselineShift = 0;  // added to y so that the glyphs' baseline lands on the cell's
@@ -89,8 +126,9 @@ bool LoadGlyphBox(FT_Face face, FT_UInt index, GlyphBox& box) {
 bool ReadFaceMetricsFromFile(const std::string& file, FaceMetrics& metrics) {
   if (Library() == nullptr) return false;
   FT_Face face = nullptr;
+  FontBytes bytes;
   bool ok = false;
-  if (FT_New_Face(Library(), file.c_str(), 0, &face) == 0) {
+  if (OpenFace(file, bytes, face)) {
     metrics.UnitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 2048;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0 && os2->xAvgCharWidth > 0) {
@@ -131,7 +169,7 @@ OpenedFace OpenScaled(const std::string& file, double ppemX, double ppemY, int a
   OpenedFace opened;
   const auto hdpi = static_cast<FT_UInt>(std::lround(std::max(ppemX, 1.0) * 72));
   const auto vdpi = static_cast<FT_UInt>(std::lround(std::max(ppemY, 1.0) * 72));
-  if (Library() == nullptr || FT_New_Face(Library(), file.c_str(), 0, &opened.Face) != 0) return {};
+  if (Library() == nullptr || !OpenFace(file, opened.Bytes, opened.Face)) return {};
   FT_Face face = opened.Face;
   FT_CharMap unicode = nullptr;
   for (int i = 0; i < face->num_charmaps && unicode == nullptr; ++i) {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/file_system.h"
+#include "platform/first_frame.h"
 #include "platform/png_file.h"
 #include "platform/sdl_surface.h"
 #include "platform/startup_timing.h"
@@ -24,7 +25,6 @@
 namespace {
 
 SDL_Window* MainWindow = nullptr;
-// The picture's size and how much larger the window shows it; touched on the UI thread only.
 
 // Our SDL user event: code = WindowEventKind, data1 = timer id, data2 = its generation.
 // Read by the timer and listener threads, hence atomic.
@@ -308,8 +308,12 @@ bool OpenMainWindow(const std::string& title, int width, int height, int minWidt
   return true;
 }
 
-void ShowMainWindow() {
-  if (MainWindow != nullptr) SDL_ShowWindow(MainWindow);
+bool ShowMainWindow() {
+  if (MainWindow == nullptr) return false;
+  const unsigned long background = PaintOnMapping(MainWindow);
+  SDL_ShowWindow(MainWindow);
+  ForgetMappingPaint(MainWindow, background);
+  return background != 0;
 }
 
 bool SetWindowIcon(const std::string& path) {

@@ -67,9 +67,10 @@ void StopWindowSystem();
 // its icon and first picture are ready before ShowMainWindow puts it at the window
 // manager's default place. False if it could not be made.
 bool OpenMainWindow(const std::string& title, int width, int height, int minWidth, int minHeight);
-// Called once, after the first PresentToWindow: the window appears; it is mapped when this
-// returns. Present again then: what was drawn into a hidden window is not on the screen.
-void ShowMainWindow();
+// Called once, after the first PresentLayers: the window appears; it is mapped when this
+// returns. True when it appeared showing what was presented (on X); otherwise present
+// again: what was drawn into a hidden window is not on the screen.
+bool ShowMainWindow();
 // Called once the window exists: the PNG at `path`, transparency kept, becomes the
 // window's icon. False if it could not be read.
 bool SetWindowIcon(const std::string& path);

@@ -3,7 +3,8 @@
 # As root it runs apt-get itself; otherwise it prints the exact command and fails.
 set -eu
 PACKAGES="cmake ninja-build g++ pkg-config make
-libsdl2-dev libpng-dev libfontconfig1-dev libfreetype-dev libx11-dev libxdamage-dev
+libsdl2-dev libxext-dev libwayland-dev libxkbcommon-dev libdecor-0-dev libegl-dev libgles-dev libgl-dev curl ca-certificates
+libpng-dev libfontconfig1-dev libfreetype-dev libx11-dev libxdamage-dev
 libcairo2-dev libpango1.0-dev fonts-wine fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xfonts-base xdotool x11-utils x11-apps imagemagick xdg-utils xclip clang libclang-rt-14-dev

@@ -5,13 +5,18 @@
 // It selects SubstructureNotify on the root window before the program starts, so no
 // window of the program can be created or mapped unseen; every top-level window gets a
 // Damage object as soon as it is created, so the first drawing into it is reported by the
-// server itself, whatever toolkit the program uses. Times are measured from just before
-// the fork on the monotonic clock.
+// server itself, whatever toolkit the program uses. A window can also be painted without
+// any drawing request: the server paints its background as it maps it, and a program may
+// have made its first frame that background. Damage does not report that painting, so on
+// the map the watcher also reads a line of the window's pixels: when they are not all
+// alike, the window is already showing a picture. Times are measured from just before the
+// fork on the monotonic clock.
 //
 // Usage: kalvex-map-watcher [--idle MS] [--timeout MS] PROGRAM [ARGUMENT...]
 // Prints one line:  map_ms=12.3 paint_ms=14.5 rss_kb=4800
 // and exits 0, or prints why it failed on standard error and exits 1.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <fcntl.h>
@@ -49,6 +54,27 @@ long ResidentKilobytes(pid_t pid) {
 // Windows of a program that never maps one would hang the run; an X error about a window
 // destroyed before we could watch it is no reason to stop.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// True when the middle row and column of the window hold more than one colour: a picture,
+// not a bare background.
+bool ShowsPicture(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.width < 2 || attributes.height < 2) {
+    return false;
+  }
+  bool picture = false;
+  const int w = attributes.width, h = attributes.height;
+  XImage* row = XGetImage(display, window, 0, h / 2, static_cast<unsigned>(w), 1, AllPlanes, ZPixmap);
+  XImage* column = XGetImage(display, window, w / 2, 0, 1, static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (row != nullptr && column != nullptr) {
+    const unsigned long first = XGetPixel(row, 0, 0);
+    for (int x = 1; x < w && !picture; ++x) picture = XGetPixel(row, x, 0) != first;
+    for (int y = 0; y < h && !picture; ++y) picture = XGetPixel(column, 0, y) != first;
+  }
+  if (row != nullptr) XDestroyImage(row);
+  if (column != nullptr) XDestroyImage(column);
+  return picture;
+}
 
 int Usage() {
   std::fputs("usage: kalvex-map-watcher [--idle MS] [--timeout MS] PROGRAM [ARGUMENT...]\n", stderr);
@@ -124,6 +150,9 @@ int main(int argc, char** argv) {
                  created.count(event.xmap.window) != 0) {
         mapped = event.xmap.window;
         mapMs = NowMs() - start;
+        // The server paints the background within the map request itself, so a picture
+        // found now was there from the map on (the reading takes round trips of its own).
+        if (ShowsPicture(display, mapped)) paintMs = mapMs;
       } else if (event.type == damageEvent + XDamageNotify) {
         const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
         if (mapped != 0 && damage.drawable == mapped) paintMs = NowMs() - start;

@@ -82,7 +82,12 @@ for program in kalvex kalvex-keys; do
   fi
 done
 
-for library in kalv096 kalv096sq kalv192 kalv192sq; do
+# Every library this build drew (one per whole scale and shape) is installed, whole.
+libraries=$(cd "$build/skins" && ls -d kalv*)
+[ "$(wc -w <<<"$libraries")" -ge 4 ] || fail "the build drew only these skin libraries: $libraries"
+installed=$(cd "$prefix/share/kalvex-se/skins" && ls)
+[ "$installed" = "$libraries" ] || fail "installed skin libraries ($installed) are not the built ones ($libraries)"
+for library in $libraries; do
   folder="share/kalvex-se/skins/$library"
   need "$folder/501.png"
   case "$library" in *sq) ;; *) need "$folder/511.png" ;; esac
@@ -93,4 +98,7 @@ done
 out=$(cd / && env -u KALVEX_SKIN_ROOT "$prefix/bin/kalvex-keys" --screenshot "$prefix/shot.png" 2 + 3 =)
 [ "$(echo "$out" | head -1)" = "5.00" ] || fail "installed kalvex-keys printed: $out"
 [ -s "$prefix/shot.png" ] || fail "installed kalvex-keys wrote no picture"
+# Zoomed, it draws from the installed library of that scale, not a smaller one scaled up.
+(cd / && env -u KALVEX_SKIN_ROOT "$prefix/bin/kalvex-keys" --scale 3 --screenshot "$prefix/shot3.png" 2 + 3 = >/dev/null)
+[ "$(identify -format '%wx%h' "$prefix/shot3.png")" = "720x882" ] || fail "installed kalvex-keys at --scale 3 drew $(identify -format '%wx%h' "$prefix/shot3.png")"
 echo "install tree complete"

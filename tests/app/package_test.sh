@@ -56,7 +56,15 @@ done
 for package in fonts-wine fonts-dejavu-core libfontconfig1; do
   has_dependency "$package" || fail "Depends does not name $package: $(field Depends)"
 done
-[ "$(field Recommends)" = xdg-utils ] || fail "Recommends: $(field Recommends)"
+recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+grep -qx xdg-utils <<<"$recommends" || fail "Recommends does not name xdg-utils: $(field Recommends)"
+# The SDL2 linked in opens X's libraries itself, which no library scan sees.
+if ! objdump -p "$build/kalvex" | grep -q 'NEEDED.*libSDL2'; then
+  for package in libx11-6 libxext6; do
+    has_dependency "$package" || fail "Depends does not name $package: $(field Depends)"
+  done
+  grep -qx libwayland-client0 <<<"$recommends" || fail "Recommends does not name Wayland's libraries: $(field Recommends)"
+fi
 
 # The files: what an install under /usr puts there, no more and no less, owned by root,
 # programs executable and everything else plain.

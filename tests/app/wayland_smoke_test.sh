@@ -122,7 +122,9 @@ keys() {
   local token left top width height
   for token in "$@"; do
     read -r left top width height <<<"${CAP[$token]}"
-    xdotool mousemove --window "$OUTPUT" $((LEFT + left * 2 + width)) $((TOP + top * 2 + height)) click 1
+    # weston passes the pointer on to its client in its own time: a click that arrives
+    # before the client heard of the motion lands where the pointer was.
+    xdotool mousemove --window "$OUTPUT" $((LEFT + left * 2 + width)) $((TOP + top * 2 + height)) sleep 0.2 click 1
   done
 }
 keys 1 + 2 =

@@ -4,7 +4,7 @@
 # screen by one that places every window itself (matchbox, as tiling managers do). No size
 # closes the calculator or clears its calculation, and every size shows the picture whole,
 # as kalvex-keys draws it at the scale that fits. F1 on a desktop without an opener says so
-# in the display and shows the key map.
+# in the display and shows the key map. And a flood of keys with zoom steps loses none.
 # Usage: window_manager_test.sh build/kalvex build/kalvex-keys
 set -euo pipefail
 
@@ -90,6 +90,29 @@ shows_keys() {
     +repage "$WORK/window-part.png"
   [ "$(compare -metric AE "$WORK/window-part.png" "$WORK/expected.png" null: 2>&1)" = "0" ]
 }
+
+# ---- A flood of keys with zoom steps mixed in, on a bare X server: 200 keys a second,
+# every tenth key a zoom step (in, then out). No key is lost and the window ends at the
+# picture's size. ----
+start_calculator
+flood=()
+tokens=()
+for i in $(seq 100); do
+  [ "$i" -gt 1 ] && flood+=(plus) && tokens+=(+)
+  flood+=(1)
+  tokens+=(1)
+  if [ $((i % 5)) -eq 0 ]; then
+    if [ $((i % 10)) -eq 5 ]; then flood+=(ctrl+plus); else flood+=(ctrl+minus); fi
+  fi
+done
+flood+=(Return)
+tokens+=(=)
+xdotool windowfocus --sync "$WINDOW" key --delay 5 "${flood[@]}"
+at_picture_size() { [ "$(window_size)" = "480x588" ]; }
+poll at_picture_size || fail "after the flood the window is $(window_size), not the picture's 480x588"
+poll shows_keys "${tokens[@]}" || fail "keys were lost in a flood with zoom steps (the display is not 100.00)"
+alive "a flood of keys with zoom steps"
+stop_calculator
 
 # ---- A stacking window manager: maximize and restore. ----
 openbox --sm-disable >"$WORK/openbox.log" 2>&1 &

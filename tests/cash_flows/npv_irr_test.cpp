@@ -40,16 +40,19 @@ INSTANTIATE_TEST_SUITE_P(Npv, NpvIrrKeys, testing::Values(
     // The refusal still leaves the financial state: N computes and meets the same rate.
     KeyCase{"1200 +/- I/YR SHIFT PRC N", "periodic int. <= -100%", kAny}));
 
+// The rates to twelve digits are the exact roots (evaluated with 50-digit decimals): the
+// search accepts a rate within 0.001 of NPV's zero, and the exact NPV takes it from there.
 INSTANTIATE_TEST_SUITE_P(Irr, NpvIrrKeys, testing::Values(
-    KeyCase{FOUR_300 "SHIFT CST", "irr/yr=92.57", kAny},
+    KeyCase{FOUR_300 "SHIFT CST", "irr/yr=92.57", 92.5661675425},
     KeyCase{FOUR_300 "SHIFT CST RCL I/YR", "i/yr=92.57", kAny},
     KeyCase{FOUR_300_SEPARATE "SHIFT CST", "irr/yr=92.57", kAny},
     KeyCase{FOUR_300 "RCL CFJ 0 SHIFT CST", "irr/yr=92.57", kAny},
-    KeyCase{FOUR_300 "1 SHIFT PMT SHIFT CST", "irr/yr=7.71", kAny},
-    KeyCase{TWO_ROOTS "SHIFT CST", "irr/yr=120.03", kAny},
+    KeyCase{FOUR_300 "1 SHIFT PMT SHIFT CST", "irr/yr=7.71", 7.71384729521},
+    // 10% and 20% a period exactly (before, the 0.001 tolerance left them at 120.03 and 240.05).
+    KeyCase{TWO_ROOTS "SHIFT CST", "irr/yr=120.00", 120},
     // A guess of 15% per period, keyed as 180 a year at P/YR 12, finds the other root.
-    KeyCase{TWO_ROOTS "180 SHIFT RCL SHIFT CST", "irr/yr=240.05", kAny},
-    KeyCase{TWO_ROOTS "180 SHIFT RCL SHIFT CST SHIFT CST", "irr/yr=120.03", kAny},
+    KeyCase{TWO_ROOTS "180 SHIFT RCL SHIFT CST", "irr/yr=240.00", 240},
+    KeyCase{TWO_ROOTS "180 SHIFT RCL SHIFT CST SHIFT CST", "irr/yr=120.00", 120},
     // A list of zeros is not empty: every rate is a root, so the guess is the answer.
     KeyCase{"RCL CFJ 0 SHIFT CST", "irr/yr=0.00", 0},
     KeyCase{"RCL CFJ 0 24 SHIFT RCL SHIFT CST", "irr/yr=24.00", 24},
@@ -91,7 +94,7 @@ TEST(NpvIrr, InterruptedSearchPostsTheCurrentApproximation) {
   // Only an interrupted first search keeps its guess: the next IRR/YR starts from it again.
   EXPECT_EQ(s.SolverGuess, 15);
   calc.Keys("SHIFT CST");
-  EXPECT_EQ(calc.Report().Line, "irr/yr=240.05");
+  EXPECT_EQ(calc.Report().Line, "irr/yr=240.00");
   EXPECT_EQ(s.SolverGuess, 0);
 }
 

@@ -1,0 +1,57 @@
+// Kept apart from window.cpp: Xlib's macros (None, Status, ...) would clash with our names.
+#include "platform/first_frame.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+bool X11Of(SDL_Window* window, Display*& display, Window& xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
+}
+
+}  // namespace
+
+// The server paints a window's background as it maps it: with the frame as that
+// background, the first frame is on the screen at once, not one round trip and a 1 MB
+// image put after the map.
+unsigned long PaintOnMapping(SDL_Window* window) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Of(window, display, xwindow)) return 0;
+  SDL_Surface* frame = SDL_GetWindowSurface(window);
+  XWindowAttributes attributes;
+  if (frame == nullptr || frame->format->BytesPerPixel != 4 || !XGetWindowAttributes(display, xwindow, &attributes) ||
+      attributes.depth != 24 || attributes.width != frame->w || attributes.height != frame->h) {
+    return 0;
+  }
+  XImage* image = XCreateImage(display, attributes.visual, 24, ZPixmap, 0, static_cast<char*>(frame->pixels),
+                               static_cast<unsigned>(frame->w), static_cast<unsigned>(frame->h), 32, frame->pitch);
+  if (image == nullptr) return 0;
+  const Pixmap pixmap =
+      XCreatePixmap(display, xwindow, static_cast<unsigned>(frame->w), static_cast<unsigned>(frame->h), 24);
+  const GC gc = XCreateGC(display, pixmap, 0, nullptr);
+  XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(frame->w), static_cast<unsigned>(frame->h));
+  XFreeGC(display, gc);
+  image->data = nullptr;  // the pixels stay the window surface's
+  XDestroyImage(image);
+  XSetWindowBackgroundPixmap(display, xwindow, pixmap);
+  return pixmap;
+}
+
+// Later exposures are painted by presenting; the first frame as the background would
+// flash through on every resize.
+void ForgetMappingPaint(SDL_Window* window, unsigned long pixmap) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (pixmap == 0 || !X11Of(window, display, xwindow)) return;
+  XSetWindowBackgroundPixmap(display, xwindow, None);
+  XFreePixmap(display, pixmap);
+  XFlush(display);
+}

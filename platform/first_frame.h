@@ -1,0 +1,11 @@
+// The first frame of a window on X, painted by the server as it maps the window.
+#pragma once
+
+#include <SDL.h>
+
+// Makes what was last presented into the hidden window its background, so that the X
+// server paints it the moment the window maps. Returns the pixmap to pass to
+// ForgetMappingPaint once the window is mapped; 0 where there is none (not X, a surface of
+// another depth), and then the window shows its first frame when it is presented again.
+unsigned long PaintOnMapping(SDL_Window* window);
+void ForgetMappingPaint(SDL_Window* window, unsigned long pixmap);

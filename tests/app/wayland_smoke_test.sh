@@ -138,11 +138,21 @@ expect 1 + 2 = 3 "*" 4 = SHIFT RCL 1
 poll shows || fail "keys typed through weston did not work as kalvex-keys' do"
 
 # A second start finds the first and gives way without touching the state file.
-before=$(stat -c '%Y.%y %s' "$STATE_FILE"; md5sum <"$STATE_FILE")
+# The first one saves a second after its last key: that save is let happen first (the
+# file unchanged for longer than the delay), or a slow second start would see it.
+stamp() { stat -c '%Y.%y %s' "$STATE_FILE"; md5sum <"$STATE_FILE"; }
+was=$(stamp)
+for _ in 1 2 3 4 5 6 7 8; do
+  sleep 1.5
+  now=$(stamp)
+  [ "$now" = "$was" ] && break
+  was=$now
+done
+before=$(stamp)
 status=0
 "${CALCULATOR[@]}" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 255 ] || fail "a second start on Wayland exits with $status, not 255"
-after=$(stat -c '%Y.%y %s' "$STATE_FILE"; md5sum <"$STATE_FILE")
+after=$(stamp)
 [ "$before" = "$after" ] || fail "a second start touched the state file"
 
 # SIGTERM (a logout, a system shut-down) closes like the close button: the state is saved.

@@ -173,11 +173,21 @@ poll same_display || fail "the window's display differs from kalvex-keys' after 
   fail "the window differs from kalvex-keys' picture outside the display"
 
 # A second start finds the first and gives way without touching the state file.
-before=$(stat -c '%Y.%y %s' "$STATE_FILE"; md5sum <"$STATE_FILE")
+# The first one saves a second after its last key: that save is let happen first (the
+# file unchanged for longer than the delay), or a slow second start would see it.
+stamp() { stat -c '%Y.%y %s' "$STATE_FILE"; md5sum <"$STATE_FILE"; }
+was=$(stamp)
+for _ in 1 2 3 4 5 6 7 8; do
+  sleep 1.5
+  now=$(stamp)
+  [ "$now" = "$was" ] && break
+  was=$now
+done
+before=$(stamp)
 status=0
 "$KALVEX" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 255 ] || fail "a second start exits with $status, not 255"
-after=$(stat -c '%Y.%y %s' "$STATE_FILE"; md5sum <"$STATE_FILE")
+after=$(stamp)
 [ "$before" = "$after" ] || fail "a second start touched the state file"
 
 # The rate search runs on the worker thread, whose result reaches the window as a redraw.

@@ -205,9 +205,8 @@ TEST(Schedule, SaysWhyWhenNCannotBeAmortized) {
 
 // ---- The cash-flow page. ----
 
-// NPV at 10 % as a 40-digit decimal evaluation finds it (87.56232497780). The IRR/YR row is
-// the search's answer as the state holds it (13.6636208443 % exactly, within the search's
-// tolerance), and it goes once the list changes.
+// NPV at 10 % and IRR/YR as flows_reference.py finds them with 50-digit decimals. The IRR/YR
+// row is the search's answer as the state holds it, and it goes once the list changes.
 TEST(Flows, ListsEachFlowWithItsPeriodsNpvAndTheIrrFoundForIt) {
   Desk d;
   d.Keys("1 SHIFT PMT 1000 +/- CFJ 300 CFJ 3 SHIFT CFJ 500 CFJ 10 I/YR");
@@ -230,6 +229,10 @@ TEST(Flows, ListsEachFlowWithItsPeriodsNpvAndTheIrrFoundForIt) {
   ASSERT_EQ(found.Rows.back().Cells[0].Text, "IRR/YR");
   EXPECT_EQ(found.Rows.back().Cells[1].Number, d.State().Finance.IYr);
   EXPECT_NEAR(d.State().Finance.IYr, 13.6636208443, 1e-5);
+  // The root is polished to the digits the flows determine (13.66362084429301...), so the
+  // exported row has all twelve of them right.
+  const std::string tsv = d.Tsv(DeskPage::Flows);
+  EXPECT_EQ(tsv.substr(tsv.rfind("IRR/YR")), "IRR/YR\t13.6636208443\n");
   // A changed list has no IRR/YR until it is searched again.
   d.Keys("400 SHIFT RCL CFJ 2");
   EXPECT_EQ(d.Tsv(DeskPage::Flows).find("IRR/YR"), std::string::npos);

@@ -169,9 +169,10 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
 
   const int headerTop = statusTop + kStatusBand * u;
   FillRect(g, 1, headerTop, width, headerTop + kHeaderBand * u, kHeaderPaper);
+  // Every column but the first holds figures, right-aligned, except the tape's labels.
+  auto rightAligned = [&p](size_t c) { return c > 0 && p.Page != DeskPage::Tape; };
   for (size_t c = 0; c < t.Columns.size(); ++c) {
-    cell(headerTop, kHeaderBand * u, c, ColumnTitle(t.Columns[c]), c > 0 && p.Page != DeskPage::Tape, kInk,
-         kHeaderPaper);
+    cell(headerTop, kHeaderBand * u, c, ColumnTitle(t.Columns[c]), rightAligned(c), kInk, kHeaderPaper);
   }
 
   // Rows, scrolled; the bottom band keeps the buttons or the file name prompt.
@@ -191,7 +192,8 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
     FillRect(g, 1, top, width, top + p.RowHeight, paper);
     for (size_t c = 0; c < row.Cells.size() && c < t.Columns.size(); ++c) {
       const TableCell& v = row.Cells[c];
-      cell(top, p.RowHeight, c, ShownCell(s, v), v.Kind != CellKind::Text, kInk, paper);
+      // A word among figures (BEGIN or END) lines up with them.
+      cell(top, p.RowHeight, c, ShownCell(s, v), v.Kind != CellKind::Text || rightAligned(c), kInk, paper);
     }
   }
   // Where the rows go on beyond the panel, a thin bar says how far down this is.

@@ -110,8 +110,14 @@ bool IsCurrentTimer(int id, intptr_t generation) {
   return it != Timers.end() && it->second.Generation == generation;
 }
 
+// The modifiers as of the key event taken last. SDL_GetModState() tells the state after
+// every event already fetched from X: in a burst of keys, a "1" typed before Ctrl+plus
+// would be read as Ctrl+1 and dropped. The text of a key press follows its key event.
+Uint16 ModifiersOfLastKey = KMOD_NONE;
+
 WindowEvent Translate(const SDL_Event& e) {
   WindowEvent out;
+  if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) ModifiersOfLastKey = e.key.keysym.mod;
   switch (e.type) {
     case SDL_QUIT:
       out.Kind = WindowEventKind::CloseButton;
@@ -176,7 +182,7 @@ WindowEvent Translate(const SDL_Event& e) {
     }
     case SDL_TEXTINPUT:
       // A Ctrl shortcut (Ctrl+plus for zoom) must not also type its character.
-      if ((SDL_GetModState() & KMOD_CTRL) == 0) QueueTypedText(e.text.text);
+      if ((ModifiersOfLastKey & KMOD_CTRL) == 0) QueueTypedText(e.text.text);
       break;
     default:
       if (AppEventType != 0 && e.type == AppEventType) {

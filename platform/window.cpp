@@ -67,9 +67,6 @@ Uint32 TimerFired(Uint32, void* param) {
 
 // Typed text can bring several characters at once; the UI thread takes them one by one.
 std::deque<char32_t> TypedAhead;
-// Whether Ctrl was down for the last key pressed: the text a key types follows its key
-// event, and SDL's present modifier state may already be past a Ctrl released since.
-bool ControlForText = false;
 
 void QueueTypedText(const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
@@ -125,8 +122,14 @@ bool IsCurrentTimer(int id, intptr_t generation) {
   return it != Timers.end() && it->second.Generation == generation;
 }
 
+// The modifiers as of the key event taken last. SDL_GetModState() tells the state after
+// every event already fetched from X: in a burst of keys, a "1" typed before Ctrl+plus
+// would be read as Ctrl+1 and dropped. The text of a key press follows its key event.
+Uint16 ModifiersOfLastKey = KMOD_NONE;
+
 WindowEvent Translate(const SDL_Event& e) {
   WindowEvent out;
+  if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) ModifiersOfLastKey = e.key.keysym.mod;
   switch (e.type) {
     case SDL_QUIT:
       out.Kind = WindowEventKind::CloseButton;
@@ -172,7 +175,6 @@ WindowEvent Translate(const SDL_Event& e) {
       const SDL_Keycode key = e.key.keysym.sym;
       const bool control = (e.key.keysym.mod & KMOD_CTRL) != 0;
       const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-      ControlForText = control;
       if (key == SDLK_F1 && e.key.repeat == 0) {
         out.Kind = WindowEventKind::Help;
       } else if (key == SDLK_F2 && e.key.repeat == 0) {
@@ -199,11 +201,8 @@ WindowEvent Translate(const SDL_Event& e) {
       break;
     }
     case SDL_TEXTINPUT:
-      // A Ctrl shortcut (Ctrl+plus for zoom) must not also type its character. Ctrl is
-      // judged as it was at the key's own event: by the time a busy window reads this text
-      // the Ctrl may be up again (a flood of keys typed Ctrl+minus as "-"), or already down
-      // for the next shortcut (the digit before it was lost).
-      if (!ControlForText) QueueTypedText(e.text.text);
+      // A Ctrl shortcut (Ctrl+plus for zoom) must not also type its character.
+      if ((ModifiersOfLastKey & KMOD_CTRL) == 0) QueueTypedText(e.text.text);
       break;
     default:
       if (AppEventType != 0 && e.type == AppEventType) {

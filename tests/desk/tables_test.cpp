@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct TapeCase {
   const char* Keys;
   const char* Tape;  // without the header line
 };
+// The keys name the case in the test list.
+std::ostream& operator<<(std::ostream& out, const TapeCase& c) { return out << c.Keys; }
 
 class TapeLines : public testing::TestWithParam<TapeCase> {};
 

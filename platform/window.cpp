@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -335,6 +336,18 @@ bool SetWindowIcon(const std::string& path) {
 void ResizeMainWindow(int width, int height) {
   if (MainWindow == nullptr) return;
   if ((SDL_GetWindowFlags(MainWindow) & SDL_WINDOW_MAXIMIZED) != 0) SDL_RestoreWindow(MainWindow);
+  // A window that grows past the screen's edge (the panel opened beside the picture, a zoom
+  // step) moves back onto it as far as it can: the part beyond would be out of reach.
+  SDL_Rect usable;
+  const int display = SDL_GetWindowDisplayIndex(MainWindow);
+  if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(MainWindow, &x, &y);
+    const int left = std::max(usable.x, std::min(x, usable.x + usable.w - width));
+    const int top = std::max(usable.y, std::min(y, usable.y + usable.h - height));
+    if (left != x || top != y) SDL_SetWindowPosition(MainWindow, left, top);
+  }
   SDL_SetWindowSize(MainWindow, width, height);
 }
 

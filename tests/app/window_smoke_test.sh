@@ -270,8 +270,17 @@ kill -0 "$APP_PID" || fail "a window size ended the calculator"
 # F2 opens it beside the picture and the window grows by its width; the whole window is
 # what kalvex-keys --panel draws for the same keys. Ctrl+Shift+Delete empties the tape the
 # first run left, so both tapes hold the same lines.
+xdotool windowmove --sync "$WINDOW" 700 0
 press F2
 poll size_is 920x588 || fail "F2 did not widen the window for the panel"
+# At 700 on the 1280-pixel screen, the wider window would reach past its right edge: it
+# moves left so that the whole panel stays in reach.
+on_screen() {
+  local x
+  x=$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Position: \([0-9-]*\),.*/\1/p')
+  [ -n "$x" ] && [ "$x" -ge 0 ] && [ $((x + 920)) -le 1280 ]
+}
+poll on_screen || fail "the widened window reaches past the screen: $(xdotool getwindowgeometry "$WINDOW" | tr '\n' ' ')"
 press ctrl+shift+Delete Escape
 typein "7+8="
 "$KEYS" --panel tape --screenshot "$WORK/expected.png" CLR 7 + 8 = >/dev/null

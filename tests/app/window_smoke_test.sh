@@ -3,8 +3,9 @@
 # with what kalvex-keys draws for the same keys.
 #
 # Also: failures before any window, the unsupported-screen message box, a worker search,
-# the timed message, Ctrl+R, typing, copy and paste, F1, a second start, OFF, and a width
-# without a layout.
+# the timed message, Ctrl+R, typing, copy and paste, F1, a second start, OFF, a width
+# without a layout, and the panel (F2, its pages, Ctrl+Shift+C, Ctrl+Shift+V, Ctrl+S, the
+# tape file).
 # Usage: window_smoke_test.sh build/kalvex build/kalvex-keys, or the installed programs
 # (/usr/bin/kalvex /usr/bin/kalvex-keys), which must use the files installed under share/.
 set -euo pipefail
@@ -303,8 +304,25 @@ printf -- '-1000\n300\n300\n' | xclip -selection clipboard -i
 press ctrl+shift+v ctrl+shift+c
 FLOWS=$("$KEYS" --flows "${TVM[@]}" 1000 +/- CFJ 300 CFJ 2 SHIFT CFJ)
 poll copied_is "$FLOWS" || fail "the pasted flows are not those the keys make: $(copied)"
+# Ctrl+S saves the page as CSV under the name the panel offers, in the home folder (this one
+# has no Documents folder), byte for byte what kalvex-keys --csv prints.
+SAVED="$HOME/kalvex-flows.csv"
+press ctrl+s Return
+saved_is() { [ -f "$SAVED" ] && cmp -s "$SAVED" <("$KEYS" --csv --flows "$@"); }
+poll saved_is "${TVM[@]}" 1000 +/- CFJ 300 CFJ 2 SHIFT CFJ || fail "Ctrl+S did not save the flows as CSV in $SAVED"
 press ctrl+z ctrl+shift+c
 poll copied_is "$(printf 'flow\tamount\tcount\tfirst period\tlast period')" || fail "Ctrl+Z did not take the paste back: $(copied)"
+# Saved again, the file that exists is kept at the first Enter (Esc leaves it so; the tape's
+# copy shows the keys were taken) and replaced after a second Enter.
+press ctrl+s Return Escape
+xdotool mousemove --window "$WINDOW" 535 15 click 1
+press ctrl+shift+c
+tape_copied() { [ "$(copied | head -1)" = "$(printf 'value\tlabel')" ]; }
+poll tape_copied || fail "the tape tab did not show the tape: $(copied | head -1)"
+saved_is "${TVM[@]}" 1000 +/- CFJ 300 CFJ 2 SHIFT CFJ || fail "the first Enter replaced $SAVED"
+xdotool mousemove --window "$WINDOW" 756 15 click 1
+press ctrl+s Return Return
+poll saved_is "${TVM[@]}" || fail "a second Enter did not replace $SAVED with the emptied list"
 # F2 closes it and the window is the picture's size again.
 press F2
 poll size_is 480x588 || fail "F2 did not close the panel"

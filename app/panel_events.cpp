@@ -27,12 +27,11 @@ std::string Home() {
   return home != nullptr && home[0] == '/' ? std::string(home) : std::string();
 }
 
-// Where a saved table goes unless the user says otherwise: ~/Documents when there is one.
+// Where a saved table goes unless the user says otherwise: the documents folder the desktop
+// names, else ~/Documents, else the home folder.
 std::string DefaultFolder() {
-  const std::string home = Home();
-  if (home.empty()) return ".";
-  if (std::string docs = home + "/Documents"; KindOf(docs) == PathKind::Other) return docs;
-  return home;
+  const std::string docs = DocumentsDirectory();
+  return docs.empty() ? std::string(".") : docs;
 }
 
 // The name as the prompt shows it: the home folder as "~".

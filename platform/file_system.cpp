@@ -223,3 +223,49 @@ std::string StateDirectory() { return AppDirectory("XDG_STATE_HOME", ".local/sta
 std::string ConfigDirectory() { return AppDirectory("XDG_CONFIG_HOME", ".config"); }
 
 std::string CacheDirectory() { return AppDirectory("XDG_CACHE_HOME", ".cache"); }
+
+std::string UserDirectoryFrom(std::string_view text, std::string_view name, const std::string& home) {
+  std::string found;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (!line.starts_with(name) || line.substr(name.size()).rfind("=\"", 0) != 0) continue;
+    line.remove_prefix(name.size() + 2);
+    const size_t close = line.find('"');
+    if (close == std::string_view::npos) continue;
+    const std::string_view value = line.substr(0, close);
+    // Escapes and other variables are beyond this simple form: such a line is passed over.
+    if (value.find('\\') != std::string_view::npos) continue;
+    if (value == "$HOME" || value.starts_with("$HOME/")) {
+      if (!home.empty()) found = home + std::string(value.substr(5));
+    } else if (value.starts_with("/")) {
+      found = std::string(value);
+    }
+    // The last line for a name is the one that counts, as when the file is read by a shell.
+  }
+  while (found.size() > 1 && found.back() == '/') found.pop_back();
+  return found;
+}
+
+namespace {
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+std::string DocumentsDirectory() {
+  const std::string home = HomeDirectory();
+  if (home.empty()) return {};
+  const std::string config = BaseDirectory("XDG_CONFIG_HOME", ".config");
+  std::vector<uint8_t> bytes;
+  if (!config.empty() && ReadFileBytes(config + "/user-dirs.dirs", 64 * 1024, bytes) == ReadResult::Read) {
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string named = UserDirectoryFrom(text, "XDG_DOCUMENTS_DIR", home);
+    if (!named.empty() && IsFolder(named)) return named;
+  }
+  if (IsFolder(home + "/Documents")) return home + "/Documents";
+  return home;
+}

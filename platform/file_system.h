@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -71,5 +72,12 @@ std::string ConfigDirectory();
 // The same for caches ($XDG_CACHE_HOME/kalvex-se, else ~/.cache/kalvex-se): files that can
 // be made again and may be deleted at any time.
 std::string CacheDirectory();
+// The user's documents folder as the desktop names it (XDG_DOCUMENTS_DIR in
+// $XDG_CONFIG_HOME/user-dirs.dirs, which a desktop in another language sets to its own
+// word), else ~/Documents, whichever is a folder; else the home folder. Empty without one.
+std::string DocumentsDirectory();
+// The folder `name` (XDG_DOCUMENTS_DIR) stands for in the text of a user-dirs.dirs file:
+// a line NAME="$HOME/..." or NAME="/...". Empty when it is not there or not in that form.
+std::string UserDirectoryFrom(std::string_view text, std::string_view name, const std::string& home);
 // Creates a folder and its parents (mode 0700 for the new ones); true if it exists after.
 bool MakeDirectories(const std::string& path);

@@ -1,6 +1,7 @@
 # `make package`: a Debian package of everything `make install` installs, under /usr.
-# Its library dependencies are read from the programs as linked (dpkg-shlibdeps); the
-# packages the programs open at run time without linking them are named here.
+# Its library dependencies are read from the programs as linked (dpkg-shlibdeps, run on the
+# two programs when cpack starts); the packages the programs open at run time without
+# linking them are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kalvex-se)
 set(CPACK_PACKAGE_VENDOR "The Kalvex SE developers")
@@ -28,7 +29,30 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KALVEX_HOMEPAGE_URL})
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# CPack's own scan would run `file` on each of the package's 1,300 files (the skins) to find
+# the two programs, which takes over a minute; we know them, and ask dpkg-shlibdeps about
+# them alone.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package_depends.cmake)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/package_depends.cmake CONTENT [=[
+# Written by the build: appends the libraries the programs link to the package's Depends.
+set(programs $<TARGET_FILE:kalvex-keys> $<$<TARGET_EXISTS:kalvex>:$<TARGET_FILE:kalvex>>)
+set(work "${CPACK_PACKAGE_DIRECTORY}/_shlibdeps")
+file(MAKE_DIRECTORY "${work}/debian")
+file(WRITE "${work}/debian/control" "Source: kalvex-se\n\nPackage: kalvex-se\nArchitecture: any\n")
+set(arguments)
+foreach(program IN LISTS programs)
+  list(APPEND arguments "-e${program}")
+endforeach()
+execute_process(COMMAND dpkg-shlibdeps -O ${arguments} WORKING_DIRECTORY "${work}"
+                OUTPUT_VARIABLE found ERROR_VARIABLE said RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(REMOVE_RECURSE "${work}")
+if(NOT status EQUAL 0 OR NOT found MATCHES "^shlibs:Depends=")
+  message(FATAL_ERROR "dpkg-shlibdeps could not name the programs' libraries: ${said}")
+endif()
+string(REGEX REPLACE "^shlibs:Depends=" "" found "${found}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}, ${found}")
+]=])
 # The display font is found by name through fontconfig (Tahoma from Wine's fonts, DejaVu
 # Sans for what it lacks); fontconfig is opened with dlopen only when the font cache is
 # stale, so the library scan cannot see it and it is named here. F1 hands the help page to

@@ -130,7 +130,8 @@ void SavePrompted(Application& app) {
   const Table t = PageTable(app.State, app.Panel.Page);
   const std::string csv = ToCsv(t);
   std::string why;
-  if (!WriteFileAtomically(path, reinterpret_cast<const uint8_t*>(csv.data()), csv.size(), &why)) {
+  if (!WriteFileAtomically(path, reinterpret_cast<const uint8_t*>(csv.data()), csv.size(), &why,
+                           FileAccess::AsUsual)) {
     Say(app, "not saved: " + why, true);
     app.Panel.ConfirmReplace = false;
     return;

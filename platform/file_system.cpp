@@ -127,7 +127,37 @@ ReadResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
   return result;
 }
 
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* why) {
+namespace {
+
+// The process's umask, read without changing it (umask() would have to set it to read it,
+// racing any thread creating a file meanwhile); 022 where /proc does not say.
+mode_t CurrentUmask() {
+  mode_t mask = 022;
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[128];
+    unsigned value = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      if (std::sscanf(line, "Umask: %o", &value) == 1) {
+        mask = static_cast<mode_t>(value & 0777);
+        break;
+      }
+    }
+    std::fclose(status);
+  }
+  return mask;
+}
+
+// The mode an exported file gets: that of the regular file it replaces, else the usual.
+mode_t UsualMode(const std::string& path) {
+  struct stat existing;
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
+  return 0666 & ~CurrentUmask();
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* why,
+                         FileAccess access) {
   const FileOps& ops = gOps;
   std::string temporary = path + ".XXXXXX";
   int fd = ops.MakeTemporary(temporary.data());
@@ -135,6 +165,9 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
     Say(why, "cannot create a file in its folder");
     return false;
   }
+  // Set before a byte is written, so the file is never readable by fewer or more people
+  // than it will be. A refusal (a file system without modes) leaves the private mode.
+  if (access == FileAccess::AsUsual) (void)::fchmod(fd, UsualMode(path));
   size_t done = 0;
   bool ok = true;
   while (done < size) {

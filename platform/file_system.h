@@ -46,7 +46,12 @@ ReadResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
 // Replaces path with data so that a reader sees either the old file whole or the new one
 // whole: a temporary file in the same folder is written, synced and renamed over it. False
 // with a reason when any step failed; the old file is then untouched and no temporary stays.
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* why = nullptr);
+// Our own files stay private to the user (0600); a file the user exports for others
+// (FileAccess::AsUsual) gets the mode of the file it replaces, or the one the umask gives a
+// new file, as any program's saved file does.
+enum class FileAccess { Private, AsUsual };
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* why = nullptr,
+                         FileAccess access = FileAccess::Private);
 
 // Moves what is at path aside to path + ".kept-YYYYMMDD-HHMMSS" (with a number added when
 // that exists), so that a file we cannot use is never overwritten. The new path, or empty

@@ -44,7 +44,7 @@ grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "metainfo content 
 newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1)
 [ "$newest" = "<release version=\"$version\"" ] || fail "metainfo's newest release is not $version: $newest"
 # The screenshots are the README's pictures, at their real sizes.
-for picture in portrait landscape; do
+for picture in portrait landscape panel-schedule; do
   grep -q "!\[$picture\](docs/$picture.png)" "$source/README.md" || fail "the README shows no docs/$picture.png"
   size=$(identify -format 'width="%w" height="%h"' "$source/docs/$picture.png")
   grep -q "<image type=\"source\" $size>https://[^<]*/docs/$picture.png</image>" "$metainfo" ||

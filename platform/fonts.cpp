@@ -9,12 +9,15 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_TRUETYPE_TABLES_H
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -50,29 +53,44 @@ FT_Library Library() {
   return library;
 }
 
-// A face at one size, as the calculator draws with it.
-using FontBytes = std::shared_ptr<const std::vector<FT_Byte>>;
+// A font file's bytes, mapped read-only once and shared by every face opened from it.
+struct MappedFile {
+  const FT_Byte* Data = nullptr;
+  size_t Size = 0;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  MappedFile(const FT_Byte* data, size_t size) : Data(data), Size(size) {}
+  ~MappedFile() { ::munmap(const_cast<FT_Byte*>(Data), Size); }
+};
+using FontBytes = std::shared_ptr<const MappedFile>;
 
-// The bytes of a font file, read once and shared by every face opened from it while any
+// The bytes of a font file, mapped once and shared by every face opened from it while any
 // is open. FreeType would map the file anew for each face, and every mapping of the same
 // pages counts again in the process's resident memory (three sizes of one face cost three
-// times the file). Null when the file cannot be read or is larger than any display font.
+// times the file); reading the file whole would make all of it resident, where a mapping
+// brings in only the tables and glyphs the calculator draws (the panel's face is a large
+// file of which a few dozen glyphs are used). Null when the file cannot be mapped or is
+// larger than any display font.
 FontBytes FontFileBytes(const std::string& file) {
-  constexpr std::streamoff kLargest = 64 << 20;
+  constexpr off_t kLargest = 64 << 20;
   static std::mutex lock;
-  static std::vector<std::pair<std::string, std::weak_ptr<const std::vector<FT_Byte>>>> known;
+  static std::vector<std::pair<std::string, std::weak_ptr<const MappedFile>>> known;
   std::lock_guard<std::mutex> guard(lock);
   for (const auto& [path, bytes] : known) {
     if (path == file) {
       if (FontBytes shared = bytes.lock()) return shared;
     }
   }
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size <= 0 || size > kLargest) return nullptr;
-  auto bytes = std::make_shared<std::vector<FT_Byte>>(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  void* data = MAP_FAILED;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= kLargest) {
+    data = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  ::close(fd);
+  if (data == MAP_FAILED) return nullptr;
+  auto bytes = std::make_shared<const MappedFile>(static_cast<const FT_Byte*>(data), static_cast<size_t>(info.st_size));
   std::erase_if(known, [&](const auto& entry) { return entry.first == file || entry.second.expired(); });
   known.emplace_back(file, bytes);
   return bytes;
@@ -82,7 +100,7 @@ FontBytes FontFileBytes(const std::string& file) {
 bool OpenFace(const std::string& file, FontBytes& bytes, FT_Face& face) {
   bytes = FontFileBytes(file);
   if (bytes == nullptr) return false;
-  return FT_New_Memory_Face(Library(), bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) == 0;
+  return FT_New_Memory_Face(Library(), bytes->Data, static_cast<FT_Long>(bytes->Size), 0, &face) == 0;
 }
 
 struct OpenedFace {

@@ -6,6 +6,7 @@
 
 std::u16string Widen(std::string_view ascii);          // ASCII (printf output) to UTF-16
 std::string ToUtf8(std::u16string_view text);          // for terminals and files
+void AppendUtf8(std::string& out, char32_t c);         // one code point
 std::u16string FromUtf8(std::string_view text);        // invalid bytes become U+FFFD
 // A text from outside (an argument, a token, a path) as a message quotes it: in single
 // quotes, control characters written as \xNN, so one message stays one line.

@@ -1,10 +1,9 @@
 // Reading a pasted number into the keys that type it.
 #include "ui/pasted_number.h"
 
-#include "calculator/text.h"
-
 #include <array>
 
+#include "calculator/text.h"
 #include "keypad/key_table.h"
 
 namespace {

@@ -15,53 +15,13 @@ if ! command -v weston >/dev/null 2>&1; then
   echo "weston is not installed: the Wayland smoke test is skipped"
   exit 77
 fi
-WORK=$(mktemp -d)
-XVFB_PID=""
+source "$(dirname "$0")/x_session.sh"
 WESTON_PID=""
-APP_PID=""
+STOP_AT_END="APP_PID WESTON_PID XVFB_PID"
 
-cleanup() {
-  local status=$?
-  local pid
-  for pid in "$APP_PID" "$WESTON_PID" "$XVFB_PID"; do
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  done
-  if [ "$status" -eq 0 ]; then
-    rm -rf "$WORK"
-  else
-    echo "pictures and logs kept in $WORK" >&2
-  fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Waits for a command to succeed, checking again and again; the limit only stops a
-# broken run from hanging, it is not a speed requirement.
-poll() {
-  local limit=$((SECONDS + 60))
-  until "$@"; do
-    [ "$SECONDS" -lt "$limit" ] || return 1
-    sleep 0.1
-  done
-}
-
-# A user who never ran the calculator, with a private runtime folder for the compositor's
-# socket and the calculator's single-instance lock.
-mkdir -p "$WORK/home" "$WORK/state" "$WORK/config" "$WORK/run"
-chmod 700 "$WORK/run"
-export HOME="$WORK/home" XDG_STATE_HOME="$WORK/state" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
-STATE_FILE="$WORK/state/kalvex-se/kalv200se"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-poll test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-DISPLAY=":$(head -1 "$WORK/display")"
-export DISPLAY
+start_xvfb 1024x768
 
 SOCKET=kalvex-wayland
 weston --no-config --backend=x11-backend.so --use-pixman --width=1024 --height=768 --idle-time=0 \

@@ -10,52 +10,17 @@ set -euo pipefail
 
 KALVEX=$1
 KEYS=$2
-WORK=$(mktemp -d)
-XVFB_PID=""
+source "$(dirname "$0")/x_session.sh"
 WM_PID=""
-APP_PID=""
-
-cleanup() {
-  local status=$?
-  for pid in "$APP_PID" "$WM_PID" "$XVFB_PID"; do
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  done
-  if [ "$status" -eq 0 ]; then
-    rm -rf "$WORK"
-  else
-    echo "pictures and logs kept in $WORK" >&2
-  fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+STOP_AT_END="APP_PID WM_PID XVFB_PID"
 
 for tool in openbox wmctrl matchbox-window-manager xdotool Xvfb import compare; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
 done
 
-# The limit only stops a broken run from hanging; it is not a speed requirement.
-poll() {
-  local limit=$((SECONDS + 60))
-  until "$@"; do
-    [ "$SECONDS" -lt "$limit" ] || return 1
-    sleep 0.1
-  done
-}
-
-mkdir -p "$WORK/home" "$WORK/state" "$WORK/config" "$WORK/run"
-chmod 700 "$WORK/run"
-export HOME="$WORK/home" XDG_STATE_HOME="$WORK/state" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER BROWSER
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-poll test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-DISPLAY=":$(head -1 "$WORK/display")"
-export DISPLAY
+start_xvfb 1280x1024
 
 start_calculator() {
   "$@" "$KALVEX" >"$WORK/app.log" 2>&1 &

@@ -12,42 +12,8 @@ set -euo pipefail
 
 KALVEX=$1
 KEYS=$2
-WORK=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
+source "$(dirname "$0")/x_session.sh"
 
-cleanup() {
-  local status=$?
-  if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi
-  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-  if [ "$status" -eq 0 ]; then
-    rm -rf "$WORK"
-  else
-    echo "pictures and logs kept in $WORK" >&2
-  fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Waits for a command to succeed, checking again and again; the limit only stops a
-# broken run from hanging, it is not a speed requirement.
-poll() {
-  local limit=$((SECONDS + 60))
-  until "$@"; do
-    [ "$SECONDS" -lt "$limit" ] || return 1
-    sleep 0.1
-  done
-}
-
-# A user who never ran the calculator: private home, state, configuration and runtime folders.
-mkdir -p "$WORK/home" "$WORK/state" "$WORK/config" "$WORK/run"
-chmod 700 "$WORK/run"
-export HOME="$WORK/home" XDG_STATE_HOME="$WORK/state" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
-STATE_FILE="$WORK/state/kalvex-se/kalv200se"
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # ---- The command line, before any display exists. ----
@@ -70,11 +36,7 @@ grep -q "no display" "$WORK/err" || fail "without a display kalvex does not say 
 [ ! -e "$STATE_FILE" ] || fail "a start that could not run wrote the state file"
 
 # ---- A private X server at 24 bits, so captured pixels are exact. ----
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-poll test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-DISPLAY=":$(head -1 "$WORK/display")"
-export DISPLAY
+start_xvfb 1280x1024
 
 # An unsupported screen is also said in a message box, which OK closes.
 status=0

@@ -22,11 +22,6 @@ void Say(Application& app, std::string text, bool error = false) {
   app.Panel.StatusIsError = error;
 }
 
-std::string Home() {
-  const char* home = std::getenv("HOME");
-  return home != nullptr && home[0] == '/' ? std::string(home) : std::string();
-}
-
 // Where a saved table goes unless the user says otherwise: the documents folder the desktop
 // names, else ~/Documents, else the home folder.
 std::string DefaultFolder() {
@@ -36,14 +31,14 @@ std::string DefaultFolder() {
 
 // The name as the prompt shows it: the home folder as "~".
 std::u16string Shown(const std::string& path) {
-  const std::string home = Home();
+  const std::string home = HomeDirectory();
   if (!home.empty() && path.rfind(home + "/", 0) == 0) return FromUtf8("~" + path.substr(home.size()));
   return FromUtf8(path);
 }
 
 // "~" and "~/..." are the home folder; a bare name goes to the default folder.
 std::string Expanded(const std::string& typed) {
-  const std::string home = Home();
+  const std::string home = HomeDirectory();
   if (!home.empty() && (typed == "~" || typed.rfind("~/", 0) == 0)) return home + typed.substr(1);
   if (!typed.empty() && typed[0] == '/') return typed;
   return DefaultFolder() + "/" + typed;

@@ -38,23 +38,6 @@ void Say(std::string* why, const std::string& what) {
 
 FileOps gOps = kRealOps;
 
-std::string HomeDirectory() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
-  return {};
-}
-
-// An XDG base folder: the variable when it holds an absolute path, else the fallback
-// below the home folder.
-std::string BaseDirectory(const char* variable, const char* fallback) {
-  const char* value = std::getenv(variable);
-  if (value && value[0] == '/') return value;
-  std::string home = HomeDirectory();
-  if (home.empty()) return {};
-  return home + "/" + fallback;
-}
-
 std::string AppDirectory(const char* variable, const char* fallback) {
   std::string base = BaseDirectory(variable, fallback);
   if (base.empty()) return {};
@@ -64,6 +47,21 @@ std::string AppDirectory(const char* variable, const char* fallback) {
 }
 
 }  // namespace
+
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return home;
+  if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+  return {};
+}
+
+std::string BaseDirectory(const char* variable, const char* fallback) {
+  const char* value = std::getenv(variable);
+  if (value && value[0] == '/') return value;
+  std::string home = HomeDirectory();
+  if (home.empty()) return {};
+  return home + "/" + fallback;
+}
 
 FileOps& CurrentFileOps() { return gOps; }
 const FileOps& RealFileOps() { return kRealOps; }

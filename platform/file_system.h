@@ -69,6 +69,13 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& baseNa
 int LockFolder(const std::string& folder, bool* held = nullptr, std::string* why = nullptr);
 void UnlockFolder(int fd);
 
+// The user's home folder: $HOME when it is absolute, else the password database's; empty
+// without one.
+std::string HomeDirectory();
+// An XDG base folder: the variable when it holds an absolute path, else `fallback` below
+// the home folder; empty without either.
+std::string BaseDirectory(const char* variable, const char* fallback);
+
 // The folder for the application's state: $XDG_STATE_HOME/kalvex-se (an empty or relative
 // value is ignored), else ~/.local/state/kalvex-se; created with mode 0700. Empty on failure.
 std::string StateDirectory();

@@ -57,25 +57,15 @@ std::string EnvironmentKey() {
   return key;
 }
 
-// The folder an XDG variable names, or its fallback below the home folder; empty if neither.
-std::string BaseFolder(const char* variable, const char* fallback) {
-  const char* value = std::getenv(variable);
-  if (value != nullptr && value[0] == '/') return value;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/" + fallback;
-  return {};
-}
-
 // Places fontconfig reads when they exist: a user who creates one (a private fonts.conf,
 // a ~/.fonts folder) changes the answers although no file that was read has changed.
 std::vector<std::string> PlacesThatMayAppear() {
   std::vector<std::string> places{kExtraFontFolder, "/etc/fonts/fonts.conf", "/etc/fonts/conf.d"};
-  if (std::string config = BaseFolder("XDG_CONFIG_HOME", ".config"); !config.empty()) {
+  if (std::string config = BaseDirectory("XDG_CONFIG_HOME", ".config"); !config.empty()) {
     places.insert(places.end(), {config + "/fontconfig", config + "/fontconfig/fonts.conf", config + "/fontconfig/conf.d"});
   }
-  if (std::string data = BaseFolder("XDG_DATA_HOME", ".local/share"); !data.empty()) places.push_back(data + "/fonts");
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-    const std::string h = home;
+  if (std::string data = BaseDirectory("XDG_DATA_HOME", ".local/share"); !data.empty()) places.push_back(data + "/fonts");
+  if (const std::string h = HomeDirectory(); !h.empty()) {
     places.insert(places.end(), {h + "/.fonts", h + "/.fonts.conf", h + "/.fonts.conf.d"});
   }
   return places;

@@ -240,9 +240,9 @@ bool StartWindowSystem(std::string& error) {
   // starts, so that programs we start do not inherit it.
   bool composeCacheSet = false;
   if (std::getenv("XCOMPOSECACHE") == nullptr && geteuid() != 0) {
-    const char* home = std::getenv("HOME");
+    const std::string home = HomeDirectory();
     struct stat existing;
-    const bool ownCache = home != nullptr && ::stat((std::string(home) + "/.compose-cache").c_str(), &existing) == 0;
+    const bool ownCache = !home.empty() && ::stat((home + "/.compose-cache").c_str(), &existing) == 0;
     const std::string cache = CacheDirectory();
     if (!ownCache && !cache.empty() && MakeDirectories(cache + "/compose")) {
       composeCacheSet = setenv("XCOMPOSECACHE", (cache + "/compose").c_str(), 1) == 0;

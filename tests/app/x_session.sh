@@ -47,9 +47,11 @@ export HOME="$WORK/home" XDG_STATE_HOME="$WORK/state" XDG_CONFIG_HOME="$WORK/con
 STATE_FILE="$WORK/state/kalvex-se/kalv200se"
 
 # A private X server of screen size $1 at 24 bits, so captured pixels are exact; sets
-# XVFB_PID and DISPLAY.
+# XVFB_PID and DISPLAY. -noreset: when its last client leaves (a window manager stopped
+# before the next starts) the server would reset itself, and a client connecting during
+# the reset, which takes longer on a loaded machine, is turned away.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   poll test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
   DISPLAY=":$(head -1 "$WORK/display")"

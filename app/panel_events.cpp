@@ -274,11 +274,12 @@ void OnPasteFlows(Application& app, const WindowEvent&) {
     return;
   }
   const PastedFlows pasted = PasteFlows(*app.View, ReadClipboard());
-  Say(app, pasted.Message, !pasted.Done || pasted.Left > 0);
   if (pasted.Done) {
     app.Panel.Selected = -1;
     app.Panel.Scroll = 0;
     Say(app, pasted.Message + (pasted.Left > 0 ? "" : "; Ctrl+Z undoes"), pasted.Left > 0);
+  } else {
+    Say(app, pasted.Message, true);
   }
   Show(app);
 }

@@ -12,6 +12,7 @@
 #include "calculator/text.h"
 #include "cash_flows/npv_irr.h"
 #include "finance/amortization.h"
+#include "keypad/key_session.h"
 #include "numeric/rate_factors.h"
 #include "numeric/rounding.h"
 
@@ -21,12 +22,6 @@ TableCell Text(std::string text) { return {.Kind = CellKind::Text, .Number = 0.0
 TableCell Amount(double v) { return {.Kind = CellKind::Amount, .Number = v + 0.0, .Text = {}}; }
 TableCell Count(double v) { return {.Kind = CellKind::Count, .Number = v, .Text = {}}; }
 TableCell Blank() { return {}; }
-
-std::string Plain(double v) {
-  char buffer[32];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, r.ptr);
-}
 
 // Text a spreadsheet would take for a formula is kept as text: the standard guard is a
 // leading apostrophe before "=", "+", "-" and "@".
@@ -127,7 +122,7 @@ std::u16string ShownCell(const CalcState& s, const TableCell& cell) {
   switch (cell.Kind) {
     case CellKind::Text: return FromUtf8(cell.Text);
     case CellKind::Amount: return FormatNumber(s, cell.Number);
-    case CellKind::Count: return Widen(Plain(cell.Number));
+    case CellKind::Count: return Widen(ShortestText(cell.Number));
     case CellKind::Empty: break;
   }
   return {};

@@ -2,10 +2,10 @@
 // stands for, and the plain number text of the clipboard.
 #include "ui/keyboard.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "calculator/evaluation.h"
+#include "keypad/key_session.h"
 #include "keypad/key_table.h"
 
 namespace {
@@ -102,12 +102,8 @@ std::optional<KeyChord> ChordForNamedKey(NamedKey key) {
 }
 
 std::string ClipboardText(const CalcState& s) {
-  double v = CurrentOperand(s);
-  char buffer[64];
   // The shortest text that reads back as the same double.
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  if (error != std::errc()) return "0";
-  std::string text(buffer, end);
+  std::string text = ShortestText(CurrentOperand(s));
   for (char& ch : text) {
     if (ch == 'e') ch = 'E';
   }

@@ -181,9 +181,11 @@ void PresentWindow(Application& app) {
     app.PanelPicture = DrawPanel(app.Panel, app.State, app.PanelWidth, app.PanelHeight, app.Placement.Scale);
     if (app.PanelPicture) layers[count++] = {app.PanelPicture.get(), app.PanelX, app.PanelY, false};
   }
-  SurfaceHandle tab = DrawPanelTab(app.Panel, app.View->Resources.Screen.Orientation, app.Placement.Scale);
-  const LayoutRect tabAt = PanelTabRect(app.View->Resources.Screen.Orientation, app.Placement.Scale);
-  if (tab) layers[count++] = {tab.get(), app.Placement.Left + tabAt.Left, app.Placement.Top + tabAt.Top, false};
+  const int orientation = app.View->Resources.Screen.Orientation;
+  const LayoutRect tabAt = PanelTabRect(orientation, app.Placement.Scale);
+  if (const Surface* tab = PanelTab(app.Panel, orientation, app.Placement.Scale)) {
+    layers[count++] = {tab, app.Placement.Left + tabAt.Left, app.Placement.Top + tabAt.Top, false};
+  }
   if (app.KeyMapShown) {
     if (!app.KeyMapPicture) app.KeyMapPicture = DrawKeyMap(*app.View);
     if (app.KeyMapPicture) layers[count++] = {app.KeyMapPicture.get(), app.Placement.Left, app.Placement.Top, true};

@@ -272,7 +272,8 @@ LayoutRect PanelTabRect(int orientation, int scale) {
   return {(area.Width - 31) * scale, top * scale, (area.Width - 4) * scale, (top + 9) * scale};
 }
 
-SurfaceHandle DrawPanelTab(PanelState& p, int orientation, int scale) {
+const Surface* PanelTab(PanelState& p, int orientation, int scale) {
+  if (p.Tab && p.TabOpen == p.Open && p.TabOrientation == orientation && p.TabScale == scale) return p.Tab.get();
   const LayoutRect r = PanelTabRect(orientation, scale);
   SurfaceHandle tab = CreateSurface(r.Right - r.Left, r.Bottom - r.Top);
   if (!tab) return nullptr;
@@ -285,7 +286,11 @@ SurfaceHandle DrawPanelTab(PanelState& p, int orientation, int scale) {
     DrawTextOpaque(*tab, *p.TextFont, (w - TextWidth(*p.TextFont, label)) / 2, (h - FontCellHeight(*p.TextFont)) / 2,
                    label, kTabInk, kTabPaper);
   }
-  return tab;
+  p.Tab = std::move(tab);
+  p.TabOpen = p.Open;
+  p.TabOrientation = orientation;
+  p.TabScale = scale;
+  return p.Tab.get();
 }
 
 SurfaceHandle WindowPicture(CalculatorView& view, PanelState& p, const CalcState& s) {
@@ -300,7 +305,7 @@ SurfaceHandle WindowPicture(CalculatorView& view, PanelState& p, const CalcState
   SurfaceHandle out = CreateSurface(width + panel, height);
   if (!out) return nullptr;
   CopyRect(picture, 0, 0, width, height, *out, 0, 0);
-  if (SurfaceHandle tab = DrawPanelTab(p, orientation, scale)) {
+  if (const Surface* tab = PanelTab(p, orientation, scale)) {
     const LayoutRect r = PanelTabRect(orientation, scale);
     CopyRect(*tab, 0, 0, SurfaceWidth(*tab), SurfaceHeight(*tab), *out, r.Left, r.Top);
   }

@@ -46,6 +46,11 @@ struct PanelState {
   int FirstRow = 0;      // the table row at RowsTop
   int VisibleRows = 0;
   int TotalRows = 0;
+  // The tab's picture, kept while it looks the same (opened or closed, turned, zoomed).
+  SurfaceHandle Tab;
+  bool TabOpen = false;
+  int TabOrientation = -1;
+  int TabScale = 0;
 };
 
 // The panel's picture, width × height device pixels at `scale`, for the page shown.
@@ -66,9 +71,9 @@ void PagePanel(PanelState& p, int pages);
 void PanelHome(PanelState& p, bool end);
 
 // The small tab at the picture's right edge, under the display, in picture pixels, and its
-// picture: "F2 ▸" to open, "◂ F2" to close.
+// picture: "F2 ▸" to open, "◂ F2" to close, drawn when it changes; null if memory runs out.
 LayoutRect PanelTabRect(int orientation, int scale);
-SurfaceHandle DrawPanelTab(PanelState& p, int orientation, int scale);
+const Surface* PanelTab(PanelState& p, int orientation, int scale);
 
 struct CalculatorView;
 // What the window shows at the picture's own size: the picture with the tab, and the panel

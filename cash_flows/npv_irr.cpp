@@ -59,9 +59,14 @@ NpvInputs ReadNpvInputs(const CalcState& s) {
 }
 
 double NetPresentValue(const NpvInputs& f, double r) {
+  const RateFactors rate(r);
   double sum = f.Amounts[0];
   for (int j = 1; j < kFlowCount; ++j) {
-    sum = sum + (f.Amounts[j] * DiscountFactor(r, f.Offsets[j])) * AnnuityFactor(r, f.Counts[j]);
+    // A group of zeros adds nothing, as long as its factors are numbers: far below 0 % they
+    // overflow, and 0 times infinity must still make the sum no number, as it always has.
+    // Skipping the others spares a rate search two exponentials for each unused group.
+    if (f.Amounts[j] == 0 && rate.FactorsFinite(std::fmax(f.Offsets[j], f.Counts[j]))) continue;
+    sum = sum + (f.Amounts[j] * rate.Discount(f.Offsets[j])) * rate.Annuity(f.Counts[j]);
   }
   return sum;
 }

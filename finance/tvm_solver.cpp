@@ -42,7 +42,8 @@ namespace {
 // The left side of the TVM equation before its rounding to twelve digits.
 double ExactResidual(const TvmInputs& t, double r) {
   double b = t.EndMode ? 1.0 : r * 0.01 + 1.0;
-  return ((AnnuityFactor(r, t.N) * t.PMT) * b + DiscountFactor(r, t.N) * t.FV) + t.PV;
+  const RateFactors rate(r);
+  return ((rate.Annuity(t.N) * t.PMT) * b + rate.Discount(t.N) * t.FV) + t.PV;
 }
 
 }  // namespace

@@ -19,15 +19,34 @@ double Log1p(double x) {
   return GrowthLog(x);
 }
 
-double AnnuityFactor(double r, double n) {
-  double i = r * 0.01;
-  if (i == 0) return n;
-  if (i <= -1.0) return 1e300;
-  double L = GrowthLog(i);
+RateFactors::RateFactors(double r) : i_(r * 0.01), log_(0.0) {
+  if (i_ != 0 && !(i_ <= -1.0)) log_ = GrowthLog(i_);
+}
+
+double RateFactors::Annuity(double n) const {
+  if (i_ == 0) return n;
+  if (i_ <= -1.0) return 1e300;
   // 1 - e^-x as -expm1(-x): the difference of two numbers near 1 keeps only the digits of x
   // above the sixteenth decimal, half of them at 1e-10 % a month, none below 1e-16.
-  return -std::expm1(-(L * n)) / i;
+  return -std::expm1(-(log_ * n)) / i_;
 }
+
+double RateFactors::Discount(double n) const {
+  if (i_ == 0 || n == 0) return 1.0;
+  if (i_ <= -1.0) return 1e300;
+  return std::exp(-(log_ * n));
+}
+
+bool RateFactors::FactorsFinite(double periods) const {
+  if (!(periods >= 0 && periods < 1e8)) return false;
+  if (i_ <= -1.0) return true;  // both are 1e300
+  // Only a negative rate makes them grow: with x = -ln(1 + i) n, (1 + i)^-n = e^x, and
+  // a(n, i) = expm1(x) / |i| <= 2n e^x because |i| >= min(1, |ln(1 + i)|) / 2. Below x = 690
+  // both stay far under the largest double (1.8e308) for n under 1e8.
+  return log_ * periods >= -690.0;  // false for a rate that is not a number
+}
+
+double AnnuityFactor(double r, double n) { return RateFactors(r).Annuity(n); }
 
 double AccumulationFactor(double r, double n) {
   double i = r * 0.01;
@@ -36,13 +55,7 @@ double AccumulationFactor(double r, double n) {
   return std::expm1(GrowthLog(i) * n) / i;
 }
 
-double DiscountFactor(double r, double n) {
-  double i = r * 0.01;
-  if (i == 0 || n == 0) return 1.0;
-  if (i <= -1.0) return 1e300;
-  double L = GrowthLog(i);
-  return std::exp(-(L * n));
-}
+double DiscountFactor(double r, double n) { return RateFactors(r).Discount(n); }
 
 bool RateInRange(double r) { return r > kRateLimit && r < 2000.0; }
 

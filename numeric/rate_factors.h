@@ -16,6 +16,25 @@ double AccumulationFactor(double r, double n);
 // (1 + i)^-n with i = r / 100; exactly 1 when i or n is 0, 1e300 when i <= -1.
 double DiscountFactor(double r, double n);
 
+// One periodic rate r (percent) with ln(1 + i) worked out once, for a formula that takes
+// several factors at the same rate: a rate search evaluates its function hundreds of
+// times, and the logarithm is as dear as the factor itself. Each factor is the very value
+// the function of the same name above gives.
+class RateFactors {
+ public:
+  explicit RateFactors(double r);
+  double Annuity(double n) const;
+  double Discount(double n) const;
+  // Whether a(n, i) and (1 + i)^-n are surely finite for every 0 <= n <= periods, so that a
+  // zero amount times them is zero: false for rates far enough below 0 that they overflow,
+  // for a rate that is not a number, and for periods outside 0..1e8.
+  bool FactorsFinite(double periods) const;
+
+ private:
+  double i_;    // r / 100
+  double log_;  // ln(1 + i) when i > -1 and i != 0
+};
+
 // The periodic rates a search may answer: -100 < r < 2000.
 bool RateInRange(double r);
 

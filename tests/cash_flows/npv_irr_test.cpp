@@ -9,6 +9,7 @@
 #include "calculator/result.h"
 #include "finance/key_cases.h"
 #include "cash_flows/npv_irr.h"
+#include "numeric/rate_factors.h"
 
 namespace {
 
@@ -112,6 +113,44 @@ TEST(NpvIrr, DamagedPaymentsPerYearIsRefused) {
       EXPECT_EQ(calc.State().SolverGuess, 0) << keys;
     }
   }
+}
+
+// NPV skips groups of zeros; what it gives must be the plain sum over every group, with
+// each factor as its own function gives it, including "no number" where a zero group's
+// factor overflows far below 0 % (0 times infinity). Lists of a few groups in the twenty
+// places, counts up to 99, rates across and beyond the range.
+TEST(NpvIrr, NpvIsThePlainSumOfEveryGroup) {
+  auto plainSum = [](const NpvInputs& f, double r) {
+    double sum = f.Amounts[0];
+    for (int j = 1; j < kFlowCount; ++j) sum = sum + (f.Amounts[j] * DiscountFactor(r, f.Offsets[j])) * AnnuityFactor(r, f.Counts[j]);
+    return sum;
+  };
+  const double rates[] = {-1e300, -150, -100, std::nextafter(-100.0, 0.0), -99.9999999, -99.9, -99, -90, -50, -1e-9,
+                          0, 1e-12, 5, 100, 1999, 1e6, 1e300, std::numeric_limits<double>::quiet_NaN()};
+  const double amounts[] = {0, 0, 0, -1000, 300, 1e-5, 42.5, -1e300, 1e17};
+  unsigned seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  int nanSeen = 0;
+  for (int list = 0; list < 200; ++list) {
+    NpvInputs f{};
+    const int groups = 1 + static_cast<int>(next() % kFlowCount);
+    for (int j = 0; j < kFlowCount; ++j) {
+      f.Amounts[j] = j < groups ? amounts[next() % std::size(amounts)] : 0.0;
+      f.Counts[j] = next() % 3 == 0 ? 99 : 1 + static_cast<double>(next() % 5);
+    }
+    for (int j = 2; j < kFlowCount; ++j) f.Offsets[j] = f.Offsets[j - 1] + WholePeriods(f.Counts[j - 1]);
+    for (double r : rates) {
+      const double expected = plainSum(f, r);
+      const double npv = NetPresentValue(f, r);
+      if (std::isnan(expected)) {
+        ++nanSeen;
+        EXPECT_TRUE(std::isnan(npv)) << "list " << list << " at " << r;
+      } else {
+        EXPECT_EQ(npv, expected) << "list " << list << " at " << r;
+      }
+    }
+  }
+  EXPECT_GT(nanSeen, 0);  // the overflowing zero groups were reached
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ bool BrentSearch(const RateFunction& f, double& A, double& B) {
     } else {
       b += xm >= 0 ? std::fabs(tol1) : -std::fabs(tol1);
     }
+    if (!std::isfinite(b)) break;  // see the main loop
     fb = f(b);
   }
   A = a;
@@ -273,11 +274,15 @@ RootResult RootFind(RateFunction f, double start, const std::atomic<int>& interr
       }
     }
     if (Interrupted(interrupt)) break;
+    // A step past the largest double leaves nothing to search: every later step is infinite
+    // or no number, and the functions' stand-in for that (1e300) would feign a sign change
+    // that Brent's runs chase for the whole step budget, tens of millions of calls.
+    if (!std::isfinite(B)) break;
   }
 
   double v = f(B);
   RootStatus status = Interrupted(interrupt) ? RootStatus::Interrupted
-               : std::fabs(v) <= kRootTolerance ? RootStatus::Found
-                                                : RootStatus::NotFound;
+               : std::isfinite(B) && std::fabs(v) <= kRootTolerance ? RootStatus::Found
+                                                                    : RootStatus::NotFound;
   return {B, status};
 }

@@ -61,6 +61,24 @@ TEST(RootFind, FlatSeriesEndsAfterNineteenSteps) {
   EXPECT_EQ(r.Point, b);
 }
 
+// Like a payment of -1e300 over 111 periods: the value fades towards -0.1 so slowly that
+// the secant steps run past the largest double before it turns flat, and, as the
+// calculator's functions do, "no number" is answered with 1e300. That looks like a sign
+// change at infinity; the search must end there, not chase it with Brent runs to the end
+// of its step budget (some fifty million calls, half a minute per start).
+TEST(RootFind, AStepPastTheLargestDoubleEndsTheSearch) {
+  std::atomic<int> flag{0};
+  long evaluations = 0;
+  auto fading = [&](double x) {
+    ++evaluations;
+    return std::isfinite(x) ? -0.1 - 1e302 / (1.0 + std::fabs(x)) : 1e300;
+  };
+  RootResult r = RootFind(fading, 10.0, flag);
+  EXPECT_EQ(r.Status, RootStatus::NotFound);
+  EXPECT_FALSE(std::isfinite(r.Point));
+  EXPECT_LT(evaluations, 2000);
+}
+
 TEST(RootFind, InterruptionDuringTheSearchKeepsTheCurrentPoint) {
   std::atomic<int> flag{0};
   int evaluations = 0;

@@ -50,9 +50,23 @@ double ExactResidual(const TvmInputs& t, double r) {
 
 double TvmResidual(const TvmInputs& t, double r) { return NormalizeResult(ExactResidual(t, r)); }
 
+AcceptableRoots RootsInRange(const TvmInputs& t) {
+  // PV, PMT and FV of one sign (zeros too): no term can cancel another, so |residual| is at
+  // least each term alone. For -100 < r < 2000 (i from -1 to 20) and N of 1 or more,
+  // (1 + i)^-N >= 21^-N, and at END a(N, i) >= a(N, 20) > 0.047; at BEGIN a(N, i)(1 + i)
+  // is 0 where i rounds to -1, so PMT gives no bound there. The margins (half of FV's
+  // factor, 0.04 for PMT's, twice the tolerance) cover the rounding of every step.
+  const bool oneSign = (t.PV >= 0 && t.PMT >= 0 && t.FV >= 0) || (t.PV <= 0 && t.PMT <= 0 && t.FV <= 0);
+  if (!oneSign) return AcceptableRoots::Possible;
+  double least = std::fabs(t.PV);
+  if (t.EndMode) least = std::fmax(least, 0.04 * std::fabs(t.PMT));
+  least = std::fmax(least, 0.5 * std::fabs(t.FV) * std::exp(-t.N * std::log(21.0)));
+  return least >= 2 * kRootTolerance ? AcceptableRoots::None : AcceptableRoots::Possible;
+}
+
 RateSearch SearchRate(const TvmInputs& t, double guess, const std::atomic<int>& interrupt) {
   auto residual = [&t](double r) { return TvmResidual(t, r); };
-  RateSearch search = MultiStartSearch(residual, guess, RateInRange, interrupt);
+  RateSearch search = MultiStartSearch(residual, guess, RateInRange, interrupt, RootsInRange(t));
   // The search accepts a rate within 0.001 of the residual's zero; the unrounded residual
   // takes it on to the digits the inputs determine (at 1E-7 % a year it is "found" at 0).
   if (search.Outcome == SearchOutcome::Found) {

@@ -22,6 +22,11 @@ TvmInputs ReadTvmInputs(const CalcState& s);
 // The left side of the TVM equation at periodic rate r in percent, normalized.
 double TvmResidual(const TvmInputs& t, double r);
 
+// Whether the registers leave the TVM equation any root in -100 < r < 2000 that the search
+// could accept: None when PV, PMT and FV share one sign and one of them alone keeps the
+// residual clear of the tolerance at every such rate. For N from 1 to 1e10, as a search has.
+AcceptableRoots RootsInRange(const TvmInputs& t);
+
 // The multi-start search on the TVM equation; a root must lie in -100 < r < 2000.
 RateSearch SearchRate(const TvmInputs& t, double guess, const std::atomic<int>& interrupt);
 

@@ -21,15 +21,20 @@ SearchOutcome OutcomeOf(RootStatus status) {
 }  // namespace
 
 RateSearch MultiStartSearch(RateFunction f, double guess, const std::function<bool(double)>& accept,
-                            const std::atomic<int>& interrupt) {
-  RootResult root = RootFind(f, guess, interrupt);
-  if (root.Status == RootStatus::Interrupted) {
-    return {.Rate = root.Point, .Outcome = SearchOutcome::Interrupted, .GuessKept = true};
-  }
-  for (int start = kFirstRetryStart; start <= kLastRetryStart; ++start) {
-    if (root.Status == RootStatus::Found && accept(root.Point)) break;
-    root = RootFind(f, start, interrupt);
-    if (root.Status == RootStatus::Interrupted) break;
+                            const std::atomic<int>& interrupt, AcceptableRoots roots) {
+  RootResult root;
+  if (roots == AcceptableRoots::None) {
+    root = RootFind(f, kLastRetryStart, interrupt);
+  } else {
+    root = RootFind(f, guess, interrupt);
+    if (root.Status == RootStatus::Interrupted) {
+      return {.Rate = root.Point, .Outcome = SearchOutcome::Interrupted, .GuessKept = true};
+    }
+    for (int start = kFirstRetryStart; start <= kLastRetryStart; ++start) {
+      if (root.Status == RootStatus::Found && accept(root.Point)) break;
+      root = RootFind(f, start, interrupt);
+      if (root.Status == RootStatus::Interrupted) break;
+    }
   }
   const SearchOutcome outcome = accept(root.Point) ? OutcomeOf(root.Status) : SearchOutcome::Rejected;
   return {.Rate = root.Point, .Outcome = outcome, .GuessKept = false};

@@ -20,11 +20,19 @@ struct RateSearch {
   bool GuessKept;         // the first search was cut short: the guess serves the next attempt
 };
 
+// What the caller knows of its function before a search.
+enum class AcceptableRoots {
+  Possible,  // the searches must look
+  None,      // |f| stays above the root tolerance at every rate the caller accepts
+};
+
 // An interruption of the first search ends at once with its point (GuessKept). Otherwise
 // the retries run until a root is accepted; the point they end on decides: not accepted
-// gives Rejected, else the last search's status.
+// gives Rejected, else the last search's status. With AcceptableRoots::None no search can
+// end at a root the caller takes, so every start would run to its end and only the last
+// one's point would count: that one alone runs, with the same outcome.
 RateSearch MultiStartSearch(RateFunction f, double guess, const std::function<bool(double)>& accept,
-                            const std::atomic<int>& interrupt);
+                            const std::atomic<int>& interrupt, AcceptableRoots roots = AcceptableRoots::Possible);
 
 // A root the search accepted (within the root tolerance of zero) taken on by secant steps
 // on `exact`, the function before any rounding: with small amounts, or at a small rate

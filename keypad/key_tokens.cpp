@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <sstream>
+#include <string_view>
 
 #include "calculator/text.h"
 #include "keypad/key_table.h"
@@ -10,7 +11,7 @@
 namespace {
 
 struct KeyName {
-  const char* Name;
+  std::string_view Name;
   int Key;
 };
 
@@ -92,9 +93,17 @@ bool ParseOne(const std::string& word, std::vector<KeyToken>& tokens, std::strin
 }  // namespace
 
 int KeyIndexFromName(const std::string& name) {
-  std::string upper = Upper(name);
+  // Compared in place, without an upper-case copy: a command line of thousands of tokens
+  // looks each one up here.
+  auto sameIgnoringCase = [&name](std::string_view key) {
+    if (key.size() != name.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+      if (std::toupper(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(key[i])) return false;
+    }
+    return true;
+  };
   for (const KeyName& k : kKeyNames) {
-    if (upper == k.Name || name == k.Name) return k.Key;
+    if (sameIgnoringCase(k.Name) || name == k.Name) return k.Key;
   }
   return -1;
 }

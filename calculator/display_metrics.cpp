@@ -34,9 +34,20 @@ constexpr bool SortedByCharacter() {
 }
 static_assert(SortedByCharacter(), "the width table is searched by halving");
 
+// Printable ASCII, what the display shows nearly always, fills the first places one a
+// character, so it is read by position.
+constexpr bool AsciiByPosition() {
+  for (char16_t c = u' '; c <= u'~'; ++c) {
+    if (kWidths[c - u' '].Character != c) return false;
+  }
+  return true;
+}
+static_assert(AsciiByPosition(), "printable ASCII is read by position");
+
 }  // namespace
 
 int DefaultCharacterWidth(char16_t c) {
+  if (c >= u' ' && c <= u'~') return kWidths[c - u' '].Width;
   const auto* it = std::lower_bound(std::begin(kWidths), std::end(kWidths), c,
                                     [](const CharacterWidth& w, char16_t ch) { return w.Character < ch; });
   return it != std::end(kWidths) && it->Character == c ? it->Width : kDigitWidth;

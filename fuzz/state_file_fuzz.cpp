@@ -13,7 +13,7 @@
 #include "keypad/key_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const char* sequences[] = {
+  static const char* const sequences[] = {
       "RCL 1 + RCL 2 = SHIFT 7 SHIFT 8 SHIFT 9 1 SHIFT 4 1 SHIFT 5 SHIFT 6",
       "RCL CFJ + RCL CFJ - RCL SHIFT CFJ 5 CFJ 3 SHIFT CFJ SHIFT PRC",
       "RCL SHIFT N RCL SHIFT PMT RCL SHIFT PV RCL SHIFT I/YR RCL MU RCL MAR CST",
@@ -24,15 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   session.State().Solver.RunsInline = true;  // no keypad to keep live: no thread per search
   CalcState& s = session.State();
   // As a load does: the bytes a file delivered laid over the records, then made safe.
-  StateBytes bytes = EncodeState(s);
+  static const StateBytes kFresh = EncodeState(s);  // a new calculator's records, alike each time
+  StateBytes bytes = kFresh;
   std::memcpy(bytes.data(), data, size < bytes.size() ? size : bytes.size());
   DecodeState(s, bytes);
   MakeStoredStateSafe(s);
   PrepareAfterLoad(s);
-  std::vector<KeyToken> tokens;
-  std::string error;
-  if (!ParseTokens(sequences[size % 5], tokens, error)) std::abort();
-  for (const KeyToken& t : tokens) {
+  // The sequences are parsed once: the key-driver's parsing has its own target.
+  static const std::vector<std::vector<KeyToken>> parsed = [] {
+    std::vector<std::vector<KeyToken>> all;
+    for (const char* sequence : sequences) {
+      std::string error;
+      if (!ParseTokens(sequence, all.emplace_back(), error)) std::abort();
+    }
+    return all;
+  }();
+  for (const KeyToken& t : parsed[size % 5]) {
     if (!session.Run(t)) break;
   }
   session.Finish();

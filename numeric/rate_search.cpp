@@ -1,13 +1,42 @@
 // The multi-start rate search over the root finder.
 #include "numeric/rate_search.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 constexpr int kFirstRetryStart = -9;
 constexpr int kLastRetryStart = 10;
 constexpr int kPolishSteps = 60;
+
+// The searches ask again for points they had a moment before: a Brent run that no longer
+// moves asks for the same b, the main loop asks for f(B) after each run, the starts share
+// points of their brackets. Each answer costs a logarithm and two exponentials (for each
+// group of an IRR's list), so the recent ones are kept, by the exact bits of the rate. The
+// function is pure: a value kept here is the value it would give again.
+class RememberedValues {
+ public:
+  explicit RememberedValues(RateFunction f) : f_(f) {}
+  double operator()(double r) const {
+    const uint64_t key = std::bit_cast<uint64_t>(r);
+    Slot& slot = slots_[(key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+    if (!slot.Filled || slot.Key != key) slot = {.Key = key, .Value = f_(r), .Filled = true};
+    return slot.Value;
+  }
+
+ private:
+  static constexpr int kSlotBits = 8;
+  struct Slot {
+    uint64_t Key = 0;
+    double Value = 0.0;
+    bool Filled = false;
+  };
+  RateFunction f_;
+  mutable std::array<Slot, 1 << kSlotBits> slots_{};
+};
 
 SearchOutcome OutcomeOf(RootStatus status) {
   switch (status) {
@@ -22,17 +51,19 @@ SearchOutcome OutcomeOf(RootStatus status) {
 
 RateSearch MultiStartSearch(RateFunction f, double guess, const std::function<bool(double)>& accept,
                             const std::atomic<int>& interrupt, AcceptableRoots roots) {
+  const RememberedValues remembered(f);
+  const RateFunction values(remembered);
   RootResult root;
   if (roots == AcceptableRoots::None) {
-    root = RootFind(f, kLastRetryStart, interrupt);
+    root = RootFind(values, kLastRetryStart, interrupt);
   } else {
-    root = RootFind(f, guess, interrupt);
+    root = RootFind(values, guess, interrupt);
     if (root.Status == RootStatus::Interrupted) {
       return {.Rate = root.Point, .Outcome = SearchOutcome::Interrupted, .GuessKept = true};
     }
     for (int start = kFirstRetryStart; start <= kLastRetryStart; ++start) {
       if (root.Status == RootStatus::Found && accept(root.Point)) break;
-      root = RootFind(f, start, interrupt);
+      root = RootFind(values, start, interrupt);
       if (root.Status == RootStatus::Interrupted) break;
     }
   }

@@ -26,6 +26,7 @@ enum class AcceptableRoots {
   None,      // |f| stays above the root tolerance at every rate the caller accepts
 };
 
+// f must be a pure function of the rate: the search remembers the values it has had.
 // An interruption of the first search ends at once with its point (GuessKept). Otherwise
 // the retries run until a root is accepted; the point they end on decides: not accepted
 // gives Rejected, else the last search's status. With AcceptableRoots::None no search can

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -90,6 +93,49 @@ TEST(RootsInRange, TheBoundHoldsAndTheShortSearchAnswersAsTheFullOne) {
     EXPECT_NE(shortSearch.Outcome, SearchOutcome::Found);
   }
   EXPECT_GT(ruledOut, 100);  // the shortcut was exercised, not skipped
+}
+
+// The search as its header states it, on RootFind alone: from the guess, then from -9 to
+// 10 until a start ends at a root the caller accepts. The search itself remembers values and
+// skips hopeless starts; neither may change a single bit of what it answers.
+RateSearch SearchAsStated(RateFunction f, double guess, const std::function<bool(double)>& accept) {
+  std::atomic<int> none{0};
+  RootResult root = RootFind(f, guess, none);
+  for (int start = -9; start <= 10; ++start) {
+    if (root.Status == RootStatus::Found && accept(root.Point)) break;
+    root = RootFind(f, start, none);
+  }
+  SearchOutcome outcome = !accept(root.Point)                 ? SearchOutcome::Rejected
+                          : root.Status == RootStatus::Found ? SearchOutcome::Found
+                                                             : SearchOutcome::NotFound;
+  return {.Rate = root.Point, .Outcome = outcome, .GuessKept = false};
+}
+
+TEST(MultiStartSearch, AnswersBitForBitAsStatedWithFarFewerCalls) {
+  // Loans, rates that are no solution and registers that only a long search gives up on.
+  const TvmInputs cases[] = {
+      {360, 100000, -500, 0, 1},  {360, 0, -0.554, 4, 1},   {3966, 0, 53, 5, 0},  {3966, 0, -599, 365, 1},
+      {18, 0, 59659, -3, 1},      {6, 0, 53, 636, 0},       {39, 0, 0, 2, 1},     {111, -0.1, -1e300, -3, 1},
+      {12, -1000, 0, 1100, 0},    {3330, 100, -1.66667e-28, 2.00004e-10, 1},
+  };
+  std::atomic<int> none{0};
+  long allCalls = 0;
+  long allStatedCalls = 0;
+  for (const TvmInputs& t : cases) {
+    SCOPED_TRACE(testing::Message() << "N " << t.N << " PV " << t.PV << " PMT " << t.PMT << " FV " << t.FV);
+    long calls = 0;
+    long statedCalls = 0;
+    auto residual = [&](double r) { ++calls; return TvmResidual(t, r); };
+    auto statedResidual = [&](double r) { ++statedCalls; return TvmResidual(t, r); };
+    const RateSearch search = MultiStartSearch(residual, 0.0, RateInRange, none, RootsInRange(t));
+    const RateSearch stated = SearchAsStated(statedResidual, 0.0, RateInRange);
+    EXPECT_EQ(search.Outcome, stated.Outcome);
+    EXPECT_EQ(std::bit_cast<uint64_t>(search.Rate), std::bit_cast<uint64_t>(stated.Rate));  // even "no number"
+    EXPECT_LE(calls, statedCalls);
+    allCalls += calls;
+    allStatedCalls += statedCalls;
+  }
+  EXPECT_LT(allCalls, allStatedCalls / 2);  // the long searches asked again and again
 }
 
 }  // namespace

@@ -57,19 +57,31 @@ tsan-test: deps
 	@cmake --build --preset tsan -j $(JOBS)
 	@ctest --preset tsan -j $(JOBS) -L threads
 
-# Each fuzz target runs FUZZ_SECONDS on a copy of its corpus kept in the repository.
+# Each fuzz target works on one corpus, a copy of the one kept in the repository, in two
+# builds. The build with coverage alone explores for three quarters of FUZZ_SECONDS, many
+# times faster than a sanitized one; then the AddressSanitizer + UndefinedBehaviorSanitizer
+# build runs every input the corpus holds (the repository's and each one found just now)
+# and goes on fuzzing for the last quarter. Inputs stop at the length a target reads (the
+# key sequence's limit, the state file's 680 bytes), so that every run is a real one.
 FUZZ_SECONDS ?= 60
 fuzz: deps
+	@cmake --preset fuzz-coverage > /dev/null
+	@cmake --build --preset fuzz-coverage -j $(JOBS)
 	@cmake --preset fuzz > /dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@for t in keys state_file tokens; do \
+	  case $$t in keys) limit=-max_len=200;; state_file) limit=-max_len=680;; *) limit=;; esac; \
 	  mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ 2>/dev/null; \
-	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  ./build-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build-fuzz/ \
-	    build-fuzz/corpus/$$t fuzz/corpus/$$t > build-fuzz/fuzz_$$t.log 2>&1 \
-	    || { tail -60 build-fuzz/fuzz_$$t.log; exit 1; }; \
-	  grep -E "^(#[0-9]+.*DONE|stat::number_of_executed_units)" build-fuzz/fuzz_$$t.log; \
+	  for build in coverage sanitized; do \
+	    if [ $$build = coverage ]; then dir=build-fuzz-coverage; seconds=$$(( $(FUZZ_SECONDS) * 3 / 4 )); \
+	    else dir=build-fuzz; seconds=$$(( $(FUZZ_SECONDS) - $(FUZZ_SECONDS) * 3 / 4 )); fi; \
+	    echo "fuzzing $$t for $$seconds s ($$build)"; \
+	    ./$$dir/fuzz/fuzz_$$t -max_total_time=$$seconds $$limit -print_final_stats=1 -artifact_prefix=$$dir/ \
+	      build-fuzz/corpus/$$t > $$dir/fuzz_$$t.log 2>&1 \
+	      || { tail -60 $$dir/fuzz_$$t.log; exit 1; }; \
+	    grep -E "^(#[0-9]+.*(INITED|DONE)|stat::number_of_executed_units)" $$dir/fuzz_$$t.log; \
+	  done; \
 	done
 
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-fuzz-coverage

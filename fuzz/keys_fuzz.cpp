@@ -10,8 +10,14 @@
 #include "calculator/number_entry.h"
 #include "keypad/key_session.h"
 
+constexpr size_t kLongestInput = 200;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 400) return 0;  // long inputs add time, not reach
+  // Up to 200 keys: a list of twenty flows with their counts takes about 120, and registers
+  // full of long numbers are the state-file target's. Longer inputs cost time, not reach:
+  // in three-minute runs, inputs of up to 200 keys covered more code than inputs of up to
+  // 400, at nearly twice the rate. `make fuzz` gives the same limit as -max_len.
+  if (size > kLongestInput) return 0;
   KeySession session;
   session.State().Solver.RunsInline = true;  // no keypad to keep live: no thread per search
   for (size_t i = 0; i < size; ++i) {

@@ -1,9 +1,11 @@
 // Parsing of key tokens.
 #include "keypad/key_tokens.h"
 
+#include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "calculator/text.h"
 #include "keypad/key_table.h"
@@ -93,26 +95,33 @@ bool ParseOne(const std::string& word, std::vector<KeyToken>& tokens, std::strin
 }  // namespace
 
 int KeyIndexFromName(const std::string& name) {
-  // Compared in place, without an upper-case copy: a command line of thousands of tokens
-  // looks each one up here.
-  auto sameIgnoringCase = [&name](std::string_view key) {
-    if (key.size() != name.size()) return false;
-    for (size_t i = 0; i < key.size(); ++i) {
-      if (std::toupper(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(key[i])) return false;
-    }
-    return true;
-  };
-  for (const KeyName& k : kKeyNames) {
-    if (sameIgnoringCase(k.Name) || name == k.Name) return k.Key;
-  }
-  return -1;
+  // Names match in upper case (the arrow names' lower-case spellings are the same keys), so
+  // the table is kept once in upper case and sorted: a command line of thousands of tokens
+  // looks each one up by halving instead of trying all fifty names.
+  static const std::vector<std::pair<std::string, int>> kByName = [] {
+    std::vector<std::pair<std::string, int>> names;
+    for (const KeyName& k : kKeyNames) names.emplace_back(Upper(std::string(k.Name)), k.Key);
+    std::sort(names.begin(), names.end());
+    return names;
+  }();
+  const std::string upper = Upper(name);
+  const auto it = std::lower_bound(kByName.begin(), kByName.end(), upper,
+                                   [](const std::pair<std::string, int>& n, const std::string& u) { return n.first < u; });
+  return it != kByName.end() && it->first == upper ? it->second : -1;
 }
 
 bool ParseTokens(const std::string& argument, std::vector<KeyToken>& tokens, std::string& error) {
-  std::istringstream words(argument);
-  std::string word;
-  while (words >> word) {
-    if (!ParseOne(word, tokens, error)) return false;
+  // Words between white space, as a stream reads them in the C locale.
+  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  for (size_t at = 0; at < argument.size();) {
+    if (space(argument[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < argument.size() && !space(argument[end])) ++end;
+    if (!ParseOne(argument.substr(at, end - at), tokens, error)) return false;
+    at = end;
   }
   return true;
 }

@@ -1,9 +1,15 @@
 // The constant tables: every key row complete, the exact message, label and annunciator texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "keypad/key_table.h"
+#include "keypad/key_tokens.h"
 #include "calculator/messages.h"
 #include "calculator/text.h"
 
@@ -28,6 +34,31 @@ TEST(KeyTable, EveryKeyHasATouchActionAndARulePerState) {
       {KeyToM, ")"}, {KeyRM, "("},
   };
   for (const auto& [key, text] : texts) EXPECT_EQ(ToUtf8(KeyTable[key].KeyText), text) << key;
+}
+
+// The names kalvex-keys reads: the ASCII names in keypad order, in any case, and the
+// printed symbols.
+TEST(KeyTable, KeyNamesInAnyCaseAndThePrintedSymbols) {
+  std::vector<std::string> names;
+  const std::string list = KeyNameList();
+  for (size_t at = 0, space; at <= list.size(); at = space + 1) {
+    space = std::min(list.find(' ', at), list.size());
+    names.push_back(list.substr(at, space - at));
+  }
+  ASSERT_EQ(names.size(), static_cast<size_t>(kKeyCount));
+  for (int k = 0; k < kKeyCount; ++k) {
+    std::string lower = names[k];
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(KeyIndexFromName(names[k]), k) << names[k];
+    EXPECT_EQ(KeyIndexFromName(lower), k) << lower;
+  }
+  const std::pair<const char*, int> symbols[] = {
+      {"Σ+", KeySigmaPlus}, {"σ+", KeySigmaPlus}, {"→M", KeyToM}, {"→m", KeyToM},
+      {"←", KeyBackspace},  {"÷", KeyDivide},      {"×", KeyMultiply}, {"−", KeyMinus},
+      {"+/−", KeySign},     {"Pmt", KeyPMT},            {"i/yr", KeyIYr},
+  };
+  for (const auto& [name, key] : symbols) EXPECT_EQ(KeyIndexFromName(name), key) << name;
+  for (const char* unknown : {"", "PMTX", "PM", "0000", "→", "SHIFT ", "up"}) EXPECT_EQ(KeyIndexFromName(unknown), -1) << unknown;
 }
 
 TEST(KeyTable, AnnunciatorTextsOfThePrefixStates) {

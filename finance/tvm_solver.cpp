@@ -126,8 +126,9 @@ void ComputePV(CalcState& s) {
     return;
   } else {
     double S = BeginFactor(s.Mode.EndMode);
-    double a = AnnuityFactor(r, f.N);
-    double d = DiscountFactor(r, f.N);
+    const RateFactors rate(r);
+    double a = rate.Annuity(f.N);
+    double d = rate.Discount(f.N);
     pv = -NormalizeResult(((r * S) * 0.01 + 1.0) * a * f.PMT + d * f.FV);
   }
   ShowComputedValue(s, s.Finance.PV, LabelPV, pv);
@@ -150,9 +151,10 @@ void ComputePMT(CalcState& s) {
     pmt = -NormalizeResult((f.FV + f.PV) / f.N);
   } else {
     double S = BeginFactor(s.Mode.EndMode);
-    double d = DiscountFactor(r, f.N);
+    const RateFactors rate(r);
+    double d = rate.Discount(f.N);
     double rest = -(d * f.FV + f.PV);
-    double a = AnnuityFactor(r, f.N);
+    double a = rate.Annuity(f.N);
     double j = ((r * S) * 0.01 + 1.0) * a;
     if (j == 0) {
       ShowError(s, rest == 0 ? MsgManyOrNoSolutions : MsgNoSolution);
@@ -176,10 +178,11 @@ void ComputeFV(CalcState& s) {
     fv = -NormalizeResult(f.PMT * f.N + f.PV);
   } else {
     double S = BeginFactor(s.Mode.EndMode);
-    double g = DiscountFactor(r, -f.N);
+    const RateFactors rate(r);
+    double g = rate.Discount(-f.N);
     double i = r * 0.01;
     // (g - 1) / i taken whole: g - 1 itself would lose the digits of a small rate.
-    fv = NormalizeResult(-(f.PV * g) - AccumulationFactor(r, f.N) * (i * S + 1.0) * f.PMT);
+    fv = NormalizeResult(-(f.PV * g) - rate.Accumulation(f.N) * (i * S + 1.0) * f.PMT);
   }
   ShowComputedValue(s, s.Finance.FV, LabelFV, fv);
 }

@@ -31,6 +31,12 @@ double RateFactors::Annuity(double n) const {
   return -std::expm1(-(log_ * n)) / i_;
 }
 
+double RateFactors::Accumulation(double n) const {
+  if (i_ == 0) return n;
+  if (i_ <= -1.0) return 1e300;
+  return std::expm1(log_ * n) / i_;
+}
+
 double RateFactors::Discount(double n) const {
   if (i_ == 0 || n == 0) return 1.0;
   if (i_ <= -1.0) return 1e300;
@@ -45,17 +51,6 @@ bool RateFactors::FactorsFinite(double periods) const {
   // both stay far under the largest double (1.8e308) for n under 1e8.
   return log_ * periods >= -690.0;  // false for a rate that is not a number
 }
-
-double AnnuityFactor(double r, double n) { return RateFactors(r).Annuity(n); }
-
-double AccumulationFactor(double r, double n) {
-  double i = r * 0.01;
-  if (i == 0) return n;
-  if (i <= -1.0) return 1e300;
-  return std::expm1(GrowthLog(i) * n) / i;
-}
-
-double DiscountFactor(double r, double n) { return RateFactors(r).Discount(n); }
 
 bool RateInRange(double r) { return r > kRateLimit && r < 2000.0; }
 

@@ -7,23 +7,20 @@ constexpr double kRateLimit = -100.0;
 
 // ln(1 + x), accurate for tiny x; 0 for x <= -1.
 double Log1p(double x);
-// a(n, i) = (1 - (1 + i)^-n) / i with i = r / 100 (n when i is 0, 1e300 when i <= -1).
-// Formed with expm1, so a tiny rate keeps every digit instead of losing them in 1 - (1 + i)^-n.
-double AnnuityFactor(double r, double n);
-// s(n, i) = ((1 + i)^n - 1) / i with i = r / 100, the growth of an annuity: n when i is 0,
-// 1e300 when i <= -1, formed with expm1 for the same reason.
-double AccumulationFactor(double r, double n);
-// (1 + i)^-n with i = r / 100; exactly 1 when i or n is 0, 1e300 when i <= -1.
-double DiscountFactor(double r, double n);
 
-// One periodic rate r (percent) with ln(1 + i) worked out once, for a formula that takes
-// several factors at the same rate: a rate search evaluates its function hundreds of
-// times, and the logarithm is as dear as the factor itself. Each factor is the very value
-// the function of the same name above gives.
+// The factors at one periodic rate r in percent (i = r / 100), with ln(1 + i) worked out
+// once: a formula takes several at the same rate, and a rate search evaluates its function
+// hundreds of times, where the logarithm is as dear as a factor itself.
 class RateFactors {
  public:
   explicit RateFactors(double r);
+  // a(n, i) = (1 - (1 + i)^-n) / i (n when i is 0, 1e300 when i <= -1). Formed with
+  // expm1, so a tiny rate keeps every digit instead of losing them in 1 - (1 + i)^-n.
   double Annuity(double n) const;
+  // s(n, i) = ((1 + i)^n - 1) / i, the growth of an annuity: n when i is 0, 1e300 when
+  // i <= -1, formed with expm1 for the same reason.
+  double Accumulation(double n) const;
+  // (1 + i)^-n; exactly 1 when i or n is 0, 1e300 when i <= -1.
   double Discount(double n) const;
   // Whether a(n, i) and (1 + i)^-n are surely finite for every 0 <= n <= periods, so that a
   // zero amount times them is zero: false for rates far enough below 0 that they overflow,

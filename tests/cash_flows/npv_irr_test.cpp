@@ -116,13 +116,15 @@ TEST(NpvIrr, DamagedPaymentsPerYearIsRefused) {
 }
 
 // NPV skips groups of zeros; what it gives must be the plain sum over every group, with
-// each factor as its own function gives it, including "no number" where a zero group's
+// each factor as a fresh RateFactors gives it, including "no number" where a zero group's
 // factor overflows far below 0 % (0 times infinity). Lists of a few groups in the twenty
 // places, counts up to 99, rates across and beyond the range.
 TEST(NpvIrr, NpvIsThePlainSumOfEveryGroup) {
   auto plainSum = [](const NpvInputs& f, double r) {
     double sum = f.Amounts[0];
-    for (int j = 1; j < kFlowCount; ++j) sum = sum + (f.Amounts[j] * DiscountFactor(r, f.Offsets[j])) * AnnuityFactor(r, f.Counts[j]);
+    for (int j = 1; j < kFlowCount; ++j) {
+      sum = sum + (f.Amounts[j] * RateFactors(r).Discount(f.Offsets[j])) * RateFactors(r).Annuity(f.Counts[j]);
+    }
     return sum;
   };
   const double rates[] = {-1e300, -150, -100, std::nextafter(-100.0, 0.0), -99.9999999, -99.9, -99, -90, -50, -1e-9,

@@ -173,7 +173,6 @@ bool CreateMainWindow(Application& app) {
     const double value = remembered ? std::strtod(remembered->c_str(), &end) : 0;
     if (remembered && end != nullptr && *end == '\0' && value >= 0.5 && value <= kMaxRenderScale) zoom = value;
   }
-  const int scale = ScaleForZoom(zoom, deviceScale);
   // The panel as it was left: open or not, and its page.
   app.Panel.Open = ReadKeyValue(kWindowKey, "Panel") == "open";
   if (const std::optional<std::string> page = ReadKeyValue(kWindowKey, "PanelPage")) {
@@ -181,6 +180,9 @@ bool CreateMainWindow(Application& app) {
       if (*page == DeskPageName(static_cast<DeskPage>(i))) app.Panel.Page = static_cast<DeskPage>(i);
     }
   }
+  // A zoom remembered from a larger screen, or a desktop scale too large for this one,
+  // opens at the largest scale whose window the screen holds whole.
+  const int scale = std::min(ScaleForZoom(zoom, deviceScale), LargestScaleOnScreen(app.Orientation, app.Panel.Open));
   const AreaSize area = SkinArea[app.Orientation];
   const int width = (area.Width + (app.Panel.Open ? kPanelBaseWidth : 0)) * scale;
   {
@@ -264,9 +266,11 @@ int RunEventLoop(Application& app) {
 void ShutDown(Application& app) {
   RunningApplication = nullptr;
   if (app.View) DisconnectHost(*app.View, app.State);
+  // Everything is saved and the window is gone: a calculator started again from now on
+  // owns the state, however long the window system takes to let go of its connections.
+  app.Instance.reset();
   if (app.WindowSystemStarted) StopWindowSystem();
   app.WindowSystemStarted = false;
-  app.Instance.reset();
 }
 
 unsigned long long SteadyMicroseconds() {

@@ -127,11 +127,26 @@ void RememberWindow(const Application& app) {
   WriteKeyValue(kWindowKey, "PanelPage", std::string(DeskPageName(app.Panel.Page)));
 }
 
+int LargestScaleOnScreen(int orientation, bool panelOpen) {
+  int width = 0;
+  int height = 0;
+  if (!UsableWindowArea(width, height)) return kMaxRenderScale;
+  const AreaSize& area = SkinArea[orientation];
+  const int scale = std::min(width / (area.Width + (panelOpen ? kPanelBaseWidth : 0)), height / area.Height);
+  return std::clamp(scale, 1, kMaxRenderScale);
+}
+
 // The window resized for a scale and the orientation; the Size event that follows places
-// the picture (at once too, in case the window manager keeps the size it has).
+// the picture (at once too, in case the window manager keeps the size it has). A scale
+// the screen cannot hold becomes the largest it can: a window past the screen's edge has
+// keys and a title bar out of reach. A maximized window keeps its size (the panel and the
+// turned picture are placed in it), since the user chose it.
 void ResizeWindowFor(Application& app, int scale) {
-  const AreaSize& area = SkinArea[app.Orientation];
-  ResizeMainWindow((area.Width + (app.Panel.Open ? kPanelBaseWidth : 0)) * scale, area.Height * scale);
+  if (!MainWindowMaximized()) {
+    scale = std::min(scale, LargestScaleOnScreen(app.Orientation, app.Panel.Open));
+    const AreaSize& area = SkinArea[app.Orientation];
+    ResizeMainWindow((area.Width + (app.Panel.Open ? kPanelBaseWidth : 0)) * scale, area.Height * scale);
+  }
   MainWindowSize(app.WindowWidth, app.WindowHeight);
   Refit(app);
 }
@@ -347,6 +362,8 @@ void OnZoom(Application& app, const WindowEvent& event) {
     scale += event.Kind == WindowEventKind::ZoomIn ? 1 : -1;
   }
   scale = std::clamp(scale, 1, kMaxRenderScale);
+  // A zoom step asks for a size of its own: a maximized window gives its size back first.
+  RestoreMainWindow();
   ResizeWindowFor(app, scale);
   RememberWindow(app);
 }

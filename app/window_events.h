@@ -47,6 +47,9 @@ void PresentWindow(Application& app);
 // Asks the window manager for the size of the picture at `scale` (with the panel beside it
 // when it is open), then places everything for the size the window has.
 void ResizeWindowFor(Application& app, int scale);
+// The largest whole scale at which the picture (with the panel when open) fits on the
+// screen, window frame included; kMaxRenderScale where the screen's size is unknown.
+int LargestScaleOnScreen(int orientation, bool panelOpen);
 // The zoom, the shape and the panel remembered for the next start.
 void RememberWindow(const Application& app);
 

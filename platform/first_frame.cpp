@@ -55,3 +55,15 @@ void ForgetMappingPaint(SDL_Window* window, unsigned long pixmap) {
   XFreePixmap(display, pixmap);
   XFlush(display);
 }
+
+bool ServerWindowSize(SDL_Window* window, int& width, int& height) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  XWindowAttributes attributes;
+  if (!X11Of(window, display, xwindow)) return false;
+  XSync(display, False);
+  if (!XGetWindowAttributes(display, xwindow, &attributes)) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+}

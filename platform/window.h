@@ -74,9 +74,18 @@ bool ShowMainWindow();
 // Called once the window exists: the PNG at `path`, transparency kept, becomes the
 // window's icon. False if it could not be read.
 bool SetWindowIcon(const std::string& path);
-// Called by the zoom and rotate commands: asks for a new client area (a maximized window
-// is restored first); the Size event follows if the window manager agrees.
+// Called by the zoom, rotate and panel commands: asks for a new client area; the Size
+// event follows if the window manager agrees. Where it keeps the size it has, the window's
+// surface keeps that size too, so every picture presented covers the whole window.
 void ResizeMainWindow(int width, int height);
+// Whether the window is maximized (or full screen): then its size is the desktop's to keep.
+bool MainWindowMaximized();
+// A maximized window goes back to its own size, as before a zoom step.
+void RestoreMainWindow();
+// The largest client area a window can have on the screen the window is on (the screen's
+// usable part less the window's frame), for the sizes asked of ResizeMainWindow; before the
+// window exists, of the first screen with a title bar allowed for. False when unknown.
+bool UsableWindowArea(int& width, int& height);
 // The client area's size now, in window pixels.
 void MainWindowSize(int& width, int& height);
 // How much larger than 96 dpi the desktop draws, as SDL reports it for the window's

@@ -83,7 +83,7 @@ export BROWSER="$WORK/browser"
 
 "$KALVEX" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE' | head -1) || fail "no window appeared"
+WINDOW=$(calculator_window) || fail "no window appeared"
 [ -s "$STATE_FILE" ] || fail "start-up did not save the state file"
 
 # Cap rectangles of the keys used, in base units (left, top, width, height of the portrait
@@ -206,7 +206,7 @@ APP_PID=""
 # calculator or clears its calculation.
 "$KALVEX" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE' | head -1) || fail "no window after OFF"
+WINDOW=$(calculator_window) || fail "no window after OFF"
 typein "7+8"
 # The window's part the picture fills (WxH+X+Y) matches kalvex-keys' picture at that scale.
 shows_at() {
@@ -306,7 +306,7 @@ register_is() { [ "$(register_in_file "$1")" = "$2" ]; }
 start_calculator() {
   "$KALVEX" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
-  WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE' | head -1) || fail "no window for $1"
+  WINDOW=$(calculator_window) || fail "no window for $1"
 }
 # Keys a value into register n and waits until the window shows it stored.
 store() {

@@ -145,12 +145,19 @@ int InitInstance(Application& app, const AppOptions& options) {
 }
 
 bool CreateMainWindow(Application& app) {
-  app.State.host.App = {.Context = &app,
-                        .StartSecondTimer = HostStartTimer,
-                        .StopSecondTimer = HostStopTimer,
-                        .CloseApplication = HostClose,
-                        .SaveState = HostSave,
-                        .RequestRedraw = HostRedraw};
+  app.Session.SetHostCalls({.Context = &app,
+                            .StartSecondTimer = HostStartTimer,
+                            .StopSecondTimer = HostStopTimer,
+                            .CloseApplication = HostClose,
+                            .SaveState = HostSave,
+                            .RequestRedraw = HostRedraw});
+  // The window's keys never wait for a search: it runs on while they stay live, and its
+  // end wakes the event loop (Redraw), which collects it through the session.
+  app.Session.SetWaitForSearches(false);
+  app.Session.SetFrontEnd({.Context = app.View.get(),
+                           .Touch = [](void* v, int key) { TouchKeyIndex(*static_cast<CalculatorView*>(v), key); },
+                           .Lift = [](void* v) { HandleLift(*static_cast<CalculatorView*>(v)); },
+                           .Show = [](void* v) { DrawDisplay(*static_cast<CalculatorView*>(v)); }});
   ConnectHost(*app.View, app.State);
 
   // The orientation and zoom of the last run; else a landscape device screen opens in
@@ -240,17 +247,14 @@ bool CreateMainWindow(Application& app) {
 int RunEventLoop(Application& app) {
   while (app.Running) {
     const WindowEvent event = WaitWindowEvent(-1);
-    // Every change is a step Ctrl+Z may take back, but undoing and redoing themselves.
-    const bool stepping = event.Kind == WindowEventKind::Undo || event.Kind == WindowEventKind::Redo;
-    const bool quiet = event.Kind == WindowEventKind::Hover || event.Kind == WindowEventKind::Paint;
-    if (!stepping && !quiet) app.History.Before(app.State);
+    // The handlers reach the calculator through the key session, which makes each key,
+    // paste and edit one step Ctrl+Z may take back.
     for (size_t i = 0; i < WindowEventCount; ++i) {
       if (WindowEvents[i].Kind == event.Kind) {
         WindowEvents[i].Handler(app, event);
         break;
       }
     }
-    if (!stepping && !quiet) app.History.After(app.State);
     // Whatever changed the stored records is saved a second after the last change.
     if (app.Running && NoteChanges(app.Keeper, app.State)) StartWindowTimer(kSaveTimerId, kSaveDelayMs);
     // The tape is saved with the same second's delay.

@@ -9,7 +9,7 @@
 #include "app/state_keeper.h"
 #include "app/tape_file.h"
 #include "calculator/calc_state.h"
-#include "keypad/undo_history.h"
+#include "keypad/key_session.h"
 #include "layout/screen_layout.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
@@ -26,16 +26,16 @@ inline constexpr int kKeyMapTimerId = 103;  // the key map once Ctrl is held a m
 inline constexpr int kKeyMapDelay = 350;
 
 struct Application {
-  CalcState State;                           // the calculator
+  KeySession Session;                        // the calculator, and every way into it
+  CalcState& State = Session.State();
   std::unique_ptr<CalculatorView> View;      // its picture; null until the skin library is found
   AppOptions Options;                        // the device screen chosen on the command line
   InstanceHandle Instance;                   // the state folder's lock while we run
   StateKeeper Keeper;                        // the state file and its saving
   bool StylusDown = false;                   // a touch in the window awaits its lift
-  UndoHistory History;                       // Ctrl+Z and Ctrl+Shift+Z, in memory only
+  bool TouchedKey = false;                   // ... and it touched a key
   TapeKeeper Tape;                           // the tape file beside the state file
   uint64_t TapeNoted = 0;                    // the tape's Version when a save was last asked for
-  uint64_t TapeClearedAt = 0;                // the tape's Version right after a clear Ctrl+Z may undo
 
   // The window: the picture shown whole at the largest scale that fits, centred.
   int Orientation = OrientationPortrait;     // as the user turned it (Ctrl+R), remembered

@@ -6,28 +6,12 @@
 #include <cstdlib>
 
 #include "layout/screen_layout.h"
-#include "ui/keyboard.h"
+#include "text/utf8.h"
+#include "keypad/keyboard_map.h"
 
 namespace {
 
 constexpr const char* kHint = " (try 'kalvex --help')";
-
-// The length of the UTF-8 sequence at text[i] and its code point; 0 when the bytes there
-// are not UTF-8 (a stray continuation byte, a cut sequence, an overlong form, a surrogate).
-size_t DecodeUtf8(const std::string& text, size_t i, char32_t& code) {
-  const unsigned char lead = static_cast<unsigned char>(text[i]);
-  const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  code = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    const unsigned char next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kShortest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
-  return length;
-}
 
 }  // namespace
 
@@ -36,14 +20,14 @@ std::string PrintableArgument(const std::string& text) {
   char escape[8];
   size_t i = 0;
   while (i < text.size()) {
-    char32_t code = 0;
-    const size_t length = DecodeUtf8(text, i, code);
-    if (length == 0) {
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[i]));
+    const size_t start = i;
+    const char32_t code = NextCodePoint(text, i);
+    if (code == kNotUtf8) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[start]));
       out += escape;
-      ++i;
       continue;
     }
+    const size_t length = i - start;
     if (code < 0x20 || code == 0x7F) {
       std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(code));
       out += escape;
@@ -53,9 +37,8 @@ std::string PrintableArgument(const std::string& text) {
     } else if (code == U'\\') {
       out += "\\\\";
     } else {
-      out.append(text, i, length);
+      out.append(text, start, length);
     }
-    i += length;
   }
   return out;
 }

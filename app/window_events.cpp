@@ -229,7 +229,9 @@ void OnStylusDown(Application& app, const WindowEvent& event) {
   }
   app.Panel.Status.clear();
   app.StylusDown = true;
-  HandleTouch(*app.View, event.X - app.Placement.Left, event.Y - app.Placement.Top);
+  const KeyHit hit = HitTest(*app.View, x, y);
+  app.TouchedKey = hit.Hit;
+  if (hit.Hit) app.Session.Touch(hit.Row * kKeyColumns + hit.Column);
   ShowChanges(app);
 }
 
@@ -238,7 +240,8 @@ void OnStylusUp(Application& app, const WindowEvent&) {
   // stylus, a mouse can come up without having gone down here.
   if (!app.StylusDown) return;
   app.StylusDown = false;
-  HandleLift(*app.View);
+  if (app.TouchedKey) app.Session.Lift();
+  app.TouchedKey = false;
   ShowChanges(app);
 }
 
@@ -267,7 +270,7 @@ void OnTimer(Application& app, const WindowEvent& event) {
       PresentWindow(app);
       return;
     case kSecondTimerId:
-      SecondTimerExpired(app.State);
+      app.Session.Tick();
       ShowDisplay(app);
       return;
     default:
@@ -327,7 +330,7 @@ void OnCloseButton(Application& app, const WindowEvent&) { CloseApplication(app)
 
 void OnRedraw(Application& app, const WindowEvent&) {
   // The worker's job has ended: its values are posted here, on this thread.
-  CollectSolverResult(app.State);
+  app.Session.Collect();
   ShowDisplay(app);
 }
 
@@ -347,8 +350,7 @@ void OnKeyTyped(Application& app, const WindowEvent& event) {
     chord = ChordForCharacter(event.Character);
   }
   if (!chord) return;
-  KeyboardDown(*app.View, *chord);
-  HandleLift(*app.View);
+  app.Session.Type(*chord);
   ShowChanges(app);
 }
 
@@ -376,24 +378,29 @@ void OnCopy(Application& app, const WindowEvent&) {
 void OnPaste(Application& app, const WindowEvent&) {
   StopWindowTimer(kKeyMapTimerId);
   if (app.StylusDown) return;
-  PasteNumber(*app.View, ReadClipboard());
+  app.Session.Paste(ReadClipboard());
   ShowChanges(app);
 }
 
 void OnUndo(Application& app, const WindowEvent&) {
   StopWindowTimer(kKeyMapTimerId);
   if (app.StylusDown) return;
-  if (UndoTapeClear(app)) {
-    PresentWindow(app);
-    return;
+  switch (app.Session.Undo()) {
+    case UndoOutcome::Nothing:
+      return;
+    case UndoOutcome::TapeBack:
+      SayInPanel(app, "the tape is back");
+      PresentWindow(app);
+      return;
+    case UndoOutcome::Step:
+      ShowDisplay(app);
+      return;
   }
-  if (!app.History.Undo(app.State)) return;
-  ShowDisplay(app);
 }
 
 void OnRedo(Application& app, const WindowEvent&) {
   StopWindowTimer(kKeyMapTimerId);
-  if (app.StylusDown || !app.History.Redo(app.State)) return;
+  if (app.StylusDown || !app.Session.Redo()) return;
   ShowDisplay(app);
 }
 

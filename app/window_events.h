@@ -66,5 +66,5 @@ void OnCopyTable(Application& app, const WindowEvent& event);
 void OnSaveTable(Application& app, const WindowEvent& event);
 void OnPasteFlows(Application& app, const WindowEvent& event);
 void OnClearTape(Application& app, const WindowEvent& event);
-// Ctrl+Z right after the tape was cleared brings it back; true when it did.
-bool UndoTapeClear(Application& app);
+// One line in the panel's status: a confirmation, or a failure the user must act on.
+void SayInPanel(Application& app, std::string text, bool error = false);

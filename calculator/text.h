@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+
 std::u16string Widen(std::string_view ascii);          // ASCII (printf output) to UTF-16
 std::string ToUtf8(std::u16string_view text);          // for terminals and files
-void AppendUtf8(std::string& out, char32_t c);         // one code point
-std::u16string FromUtf8(std::string_view text);        // invalid bytes become U+FFFD
+std::u16string FromUtf8(std::string_view text);        // bytes that are no UTF-8 become U+FFFD
+std::u16string ToUtf16(std::u32string_view text);
 // A text from outside (an argument, a token, a path) as a message quotes it: in single
 // quotes, control characters written as \xNN, so one message stays one line.
 std::string QuotedForMessage(std::string_view text);

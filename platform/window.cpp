@@ -25,6 +25,7 @@
 #include "platform/png_file.h"
 #include "platform/sdl_surface.h"
 #include "platform/startup_timing.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -73,14 +74,11 @@ Uint32 TimerFired(Uint32, void* param) {
 std::deque<char32_t> TypedAhead;
 
 void QueueTypedText(const char* text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p != 0) {
-    char32_t c = *p;
-    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (more > 0) c &= 0x3F >> more;
-    ++p;
-    for (; more > 0 && (*p & 0xC0) == 0x80; --more, ++p) c = (c << 6) | (*p & 0x3F);
-    if (more == 0) TypedAhead.push_back(c);
+  // Text that is no UTF-8 types nothing: a byte sequence must not pass for a digit.
+  const std::string_view typed(text);
+  for (size_t at = 0; at < typed.size();) {
+    const char32_t c = NextCodePoint(typed, at);
+    if (c != kNotUtf8) TypedAhead.push_back(c);
   }
 }
 

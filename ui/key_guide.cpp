@@ -5,7 +5,7 @@
 
 #include "calculator/text.h"
 #include "keypad/key_table.h"
-#include "ui/keyboard.h"
+#include "keypad/keyboard_map.h"
 
 namespace {
 

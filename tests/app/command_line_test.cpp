@@ -5,7 +5,7 @@
 
 #include <regex>
 
-#include "ui/keyboard.h"
+#include "keypad/keyboard_map.h"
 
 namespace {
 

@@ -186,6 +186,36 @@ SEQUENCE+=(CLR 1 2)
 expect "${SEQUENCE[@]}"
 poll shows || fail "the copied value did not come back with Ctrl+V"
 
+# Keys, then undo steps, through the window: the display is what kalvex-keys shows for the
+# same tokens, since both run the same key session. An undo leaves no number half keyed.
+SEQUENCE+=(CLR 4000 CFJ undo 18)
+press Escape
+typein "4000j"
+press ctrl+z
+typein "18"
+expect "${SEQUENCE[@]}"
+poll shows || fail "4000 CFj, Ctrl+Z, 18 does not show 18 as kalvex-keys does"
+SEQUENCE+=(CLR 2 + 3 CLR undo 4 =)
+press Escape
+typein "2+3"
+press Escape ctrl+z
+typein "4="
+expect "${SEQUENCE[@]}"
+poll shows || fail "2 + 3 CLR, Ctrl+Z, 4 = does not show 6.00 as kalvex-keys does"
+printf '1,234.5' | xclip -selection clipboard -i
+SEQUENCE+=(CLR paste:1,234.5 SHIFT RCL 9 undo)
+press Escape ctrl+v space r 9 ctrl+z
+expect "${SEQUENCE[@]}"
+poll shows || fail "a paste, STO 9, Ctrl+Z does not show the pasted value as kalvex-keys does"
+# A paste that is no text (the overlong bytes of "12") is refused with its reason.
+printf '\xC0\xB1\xC0\xB2' | xclip -selection clipboard -i
+SEQUENCE+=(paste:\\xC0\\xB1\\xC0\\xB2)
+press ctrl+v
+expect "${SEQUENCE[@]}"
+poll shows || fail "pasted bytes that are no UTF-8 were not refused as kalvex-keys refuses them"
+SEQUENCE+=(CLR)
+press Escape
+
 press F1
 # An installed calculator opens the page installed beside it under share/.
 HELP_PAGE=".*/kalvex-se\.html"

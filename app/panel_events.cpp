@@ -30,23 +30,8 @@ std::u16string Shown(const std::string& path) {
   return FromUtf8(path);
 }
 
-// "~" and "~/..." are the home folder; a bare name goes to the default folder.
-std::string Expanded(const std::string& typed) {
-  const std::string home = HomeDirectory();
-  if (!home.empty() && (typed == "~" || typed.rfind("~/", 0) == 0)) return home + typed.substr(1);
-  if (!typed.empty() && typed[0] == '/') return typed;
-  return DefaultFolder() + "/" + typed;
-}
 
-std::string PageWord(DeskPage page) {
-  switch (page) {
-    case DeskPage::Tape: return "the tape";
-    case DeskPage::Schedule: return "the schedule";
-    case DeskPage::Flows: return "the cash flows";
-    case DeskPage::Registers: return "the registers";
-  }
-  return "the page";
-}
+std::string PageWord(DeskPage page) { return std::string(PageSpec(page).Word); }
 
 void Show(Application& app) { PresentWindow(app); }
 
@@ -62,6 +47,7 @@ void ShowPage(Application& app, DeskPage page) {
   app.Panel.Page = page;
   // The tape is read from its newest line; the other pages from their top.
   app.Panel.Scroll = page == DeskPage::Tape ? -1 : 0;
+  app.Panel.ScrollX = 0;
   app.Panel.Selected = -1;
   app.Panel.Status.clear();
   RememberWindow(app);
@@ -101,7 +87,7 @@ void SavePrompted(Application& app) {
     SayInPanel(app, "no file name", true);
     return;
   }
-  const std::string path = Expanded(typed);
+  const std::string path = CsvPathFor(typed, HomeDirectory(), DefaultFolder());
   switch (KindOf(path)) {
     case PathKind::Other:
       SayInPanel(app, "not saved: " + typed + " is a folder or no regular file", true);
@@ -203,7 +189,22 @@ void OnPanelClick(Application& app, int x, int y) {
 
 void OnWheel(Application& app, const WindowEvent& event) {
   if (!app.Panel.Open) return;
-  ScrollPanel(app.Panel, -3 * event.Y);
+  if (event.Y != 0) ScrollPanel(app.Panel, -3 * event.Y);
+  if (event.X != 0) ScrollPanelSideways(app.Panel, event.X);
+  Show(app);
+}
+
+void OnPanelPage(Application& app, const WindowEvent& event) {
+  int page = event.X;
+  if (page < 0) {
+    // From the page shown, round the four; a closed panel opens at the page it was left at.
+    const int shown = static_cast<int>(app.Panel.Page);
+    page = app.Panel.Open ? (shown + event.Y + kDeskPageCount) % kDeskPageCount : shown;
+  }
+  if (page >= kDeskPageCount) return;
+  app.Panel.Prompting = false;
+  OpenPanel(app, true);
+  ShowPage(app, static_cast<DeskPage>(page));
   Show(app);
 }
 
@@ -220,6 +221,8 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
     case WindowKey::PageDown: PagePanel(p, 1); break;
     case WindowKey::Home: PanelHome(p, false); break;
     case WindowKey::End: PanelHome(p, true); break;
+    case WindowKey::Left: ScrollPanelSideways(p, -1); break;
+    case WindowKey::Right: ScrollPanelSideways(p, 1); break;
     case WindowKey::Up:
     case WindowKey::Down: {
       const int step = event.Key == WindowKey::Up ? -1 : 1;
@@ -227,8 +230,9 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
         // On the cash-flow page the arrows choose the flow, and keep it in sight.
         const int last = std::min(app.State.Finance.FlowIndex, kFlowCount - 1);
         p.Selected = std::clamp(p.Selected < 0 ? 0 : p.Selected + step, 0, last);
-        if (p.Selected < p.FirstRow) ScrollPanel(p, p.Selected - p.FirstRow);
-        if (p.Selected >= p.FirstRow + p.VisibleRows) ScrollPanel(p, p.Selected - p.FirstRow - p.VisibleRows + 1);
+        const PanelLayout& l = p.Layout;
+        if (p.Selected < l.FirstRow) ScrollPanel(p, p.Selected - l.FirstRow);
+        if (p.Selected >= l.FirstRow + l.VisibleRows) ScrollPanel(p, p.Selected - l.FirstRow - l.VisibleRows + 1);
       } else {
         ScrollPanel(p, step);
       }
@@ -287,6 +291,22 @@ void OnClearTape(Application& app, const WindowEvent&) {
     SayInPanel(app, "tape cleared (" + std::to_string(lines) + " lines): Ctrl+Z brings it back");
   }
   Show(app);
+}
+
+std::string CsvPathFor(const std::string& typed, const std::string& home, const std::string& folder) {
+  std::string path;
+  if (!home.empty() && (typed == "~" || typed.rfind("~/", 0) == 0)) {
+    path = home + typed.substr(1);
+  } else if (!typed.empty() && typed[0] == '/') {
+    path = typed;
+  } else {
+    path = folder + "/" + typed;
+  }
+  // A name without an extension is the CSV file the prompt asked for: "budget" is
+  // budget.csv, as the desktop's save boxes would make it.
+  const size_t name = path.find_last_of('/') + 1;
+  if (typed != "~" && name < path.size() && path.find('.', name + 1) == std::string::npos) path += ".csv";
+  return path;
 }
 
 void SayInPanel(Application& app, std::string text, bool error) {

@@ -55,6 +55,8 @@ std::optional<NamedKey> CalculatorKeyOf(WindowKey key) {
     case WindowKey::End:
     case WindowKey::Up:
     case WindowKey::Down:
+    case WindowKey::Left:
+    case WindowKey::Right:
       break;  // the panel's keys: the calculator has none of them
   }
   return std::nullopt;
@@ -182,6 +184,7 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::PasteFlows, .Handler = OnPasteFlows},
     {.Kind = WindowEventKind::ClearTape, .Handler = OnClearTape},
     {.Kind = WindowEventKind::Wheel, .Handler = OnWheel},
+    {.Kind = WindowEventKind::PanelPage, .Handler = OnPanelPage},
 };
 const size_t WindowEventCount = std::size(WindowEvents);
 

@@ -58,13 +58,18 @@ void RememberWindow(const Application& app);
 void OnPanelToggle(Application& app, const WindowEvent& event);
 void OnPanelClick(Application& app, int x, int y);
 void OnWheel(Application& app, const WindowEvent& event);
-// PgUp, PgDn, Home, End, Up and Down while the panel is open; the file name while it is
-// asked for. True when the panel took the key.
+// Ctrl+1 to Ctrl+4 and Ctrl+PgUp, Ctrl+PgDn: the panel at that page (opened if closed).
+void OnPanelPage(Application& app, const WindowEvent& event);
+// PgUp, PgDn, Home, End, Up, Down, Left and Right while the panel is open; the file name
+// while it is asked for. True when the panel took the key.
 bool PanelTakesKey(Application& app, const WindowEvent& event);
 // Ctrl+Shift+C, Ctrl+S, Ctrl+Shift+V, Ctrl+Shift+Delete.
 void OnCopyTable(Application& app, const WindowEvent& event);
 void OnSaveTable(Application& app, const WindowEvent& event);
 void OnPasteFlows(Application& app, const WindowEvent& event);
 void OnClearTape(Application& app, const WindowEvent& event);
+// The file a name typed at Ctrl+S stands for: "~" and "~/..." in the home folder, a name
+// that is no absolute path in `folder`, and ".csv" added to a name without an extension.
+std::string CsvPathFor(const std::string& typed, const std::string& home, const std::string& folder);
 // One line in the panel's status: a confirmation, or a failure the user must act on.
 void SayInPanel(Application& app, std::string text, bool error = false);

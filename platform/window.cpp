@@ -113,6 +113,10 @@ WindowKey NamedKeyOf(SDL_Keycode key) {
       return WindowKey::Up;
     case SDLK_DOWN:
       return WindowKey::Down;
+    case SDLK_LEFT:
+      return WindowKey::Left;
+    case SDLK_RIGHT:
+      return WindowKey::Right;
     default:
       return WindowKey::None;
   }
@@ -161,10 +165,18 @@ WindowEvent Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT) out.Kind = WindowEventKind::StylusUp;
       break;
-    case SDL_MOUSEWHEEL:
+    case SDL_MOUSEWHEEL: {
+      const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
       out.Kind = WindowEventKind::Wheel;
-      out.Y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      out.X = flip * e.wheel.x;
+      out.Y = flip * e.wheel.y;
+      // Shift turns the wheel sideways, as in every program with wide tables.
+      if ((SDL_GetModState() & KMOD_SHIFT) != 0 && out.X == 0) {
+        out.X = -out.Y;
+        out.Y = 0;
+      }
       break;
+    }
     case SDL_MOUSEMOTION:
       out.Kind = WindowEventKind::Hover;
       out.X = e.motion.x;
@@ -196,6 +208,16 @@ WindowEvent Translate(const SDL_Event& e) {
         if (key == SDLK_z) out.Kind = shift ? WindowEventKind::Redo : WindowEventKind::Undo;
         if (key == SDLK_y) out.Kind = WindowEventKind::Redo;
         if (key == SDLK_SLASH || key == SDLK_KP_DIVIDE) out.Kind = WindowEventKind::KeyMapToggle;
+        // The panel's pages, as tabs are turned in other programs.
+        if (key >= SDLK_1 && key <= SDLK_4) {
+          out.Kind = WindowEventKind::PanelPage;
+          out.X = static_cast<int>(key - SDLK_1);
+        }
+        if (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN) {
+          out.Kind = WindowEventKind::PanelPage;
+          out.X = -1;
+          out.Y = key == SDLK_PAGEUP ? -1 : 1;
+        }
       } else if (!control && NamedKeyOf(key) != WindowKey::None) {
         out.Kind = WindowEventKind::KeyTyped;
         out.Key = NamedKeyOf(key);

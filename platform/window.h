@@ -38,12 +38,16 @@ enum class WindowEventKind {
   SaveTable,     // Ctrl+S: the panel's page as a CSV file
   PasteFlows,    // Ctrl+Shift+V: a column of numbers as cash flows
   ClearTape,     // Ctrl+Shift+Delete (or Ctrl+Shift+Backspace): the tape emptied
-  Wheel,         // the mouse wheel turned: Y notches, positive away from the user
+  Wheel,         // the mouse wheel turned: Y notches, positive away from the user; X
+                 // notches sideways (a tilted wheel, a touchpad, or Shift held), positive right
+  PanelPage,     // Ctrl+1 to Ctrl+4 (X: the page, 0 to 3), Ctrl+PgUp or Ctrl+PgDn (X −1, Y −1 or +1)
 };
 
 // Keys without a character of their own that the calculator listens to.
 // The arrows and paging keys go to the panel; the calculator has no use for them.
-enum class WindowKey { None, Enter, Backspace, Escape, Delete, Tab, Space, Insert, F9, PageUp, PageDown, Home, End, Up, Down };
+enum class WindowKey {
+  None, Enter, Backspace, Escape, Delete, Tab, Space, Insert, F9, PageUp, PageDown, Home, End, Up, Down, Left, Right
+};
 
 struct WindowEvent {
   WindowEventKind Kind = WindowEventKind::None;

@@ -23,7 +23,6 @@
 #include "layout/hit_test.h"
 #include "platform/drawing.h"
 #include "ui/display_render.h"
-#include "keypad/keyboard_map.h"
 
 // Everything the display area shows; when it is unchanged, drawing it again would put the
 // same pixels on the target.

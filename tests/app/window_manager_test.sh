@@ -99,7 +99,7 @@ one_picture() {
   size=$(window_size) || return 1
   width=${size%x*}
   height=${size#*x}
-  wide=$((panel ? 460 : 240))
+  wide=$((panel ? 496 : 240))
   scale=$((width / wide < height / 294 ? width / wide : height / 294))
   [ "$scale" -le 8 ] || scale=8
   [ "$scale" -ge 1 ] || scale=1
@@ -111,7 +111,7 @@ one_picture() {
   background=$(convert "$WORK/window.png" -format "%[pixel:p{$((left + 1)),$((top + 147 * scale))}]" info:)
   draw="rectangle $left,$top $((left + 240 * scale - 1)),$((top + 294 * scale - 1))"
   if [ "$panel" -eq 1 ]; then
-    least=$((width < 110 * scale ? width : 110 * scale))
+    least=$((width < 128 * scale ? width : 128 * scale))
     panel_x=$((left + 240 * scale < width - least ? left + 240 * scale : width - least))
     draw="$draw rectangle $panel_x,0 $((width - 1)),$((height - 1))"
   fi

@@ -224,6 +224,16 @@ if [ -d "$INSTALLED" ]; then HELP_PAGE="$INSTALLED/help/kalvex-se\.html"; fi
 help_requested() { grep -q "^file://$HELP_PAGE#Main_Contents$" "$WORK/help-request" 2>/dev/null; }
 poll help_requested || fail "F1 did not open the help page ${HELP_PAGE} at its main contents: $(cat "$WORK/help-request" 2>/dev/null)"
 
+# Ctrl+/ keeps the key map up: the keypad's letters, and over the display the window's own
+# keys (F1, F2, the Ctrl shortcuts) on their dark box; Ctrl+/ again takes it away.
+commonest_colour() { convert "$WORK/window.png" -crop "$1" +repage -format %c histogram:info:- | sort -rn | head -1 | grep -o '#[0-9A-F]\{6\}'; }
+legend_shown() { capture && [ "$(commonest_colour 440x90+20+14)" = "#202020" ]; }
+press ctrl+slash
+poll legend_shown || fail "the key map does not list the window's keys over the display"
+press ctrl+slash
+legend_gone() { capture && [ "$(commonest_colour 440x90+20+14)" != "#202020" ]; }
+poll legend_gone || fail "Ctrl+/ again did not take the key map away"
+
 keys OFF
 status=0
 wait "$APP_PID" || status=$?
@@ -265,13 +275,13 @@ kill -0 "$APP_PID" || fail "a window size ended the calculator"
 # first run left, so both tapes hold the same lines.
 xdotool windowmove --sync "$WINDOW" 700 0
 press F2
-poll size_is 920x588 || fail "F2 did not widen the window for the panel"
+poll size_is 992x588 || fail "F2 did not widen the window for the panel"
 # At 700 on the 1280-pixel screen, the wider window would reach past its right edge: it
 # moves left so that the whole panel stays in reach.
 on_screen() {
   local x
   x=$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Position: \([0-9-]*\),.*/\1/p')
-  [ -n "$x" ] && [ "$x" -ge 0 ] && [ $((x + 920)) -le 1280 ]
+  [ -n "$x" ] && [ "$x" -ge 0 ] && [ $((x + 992)) -le 1280 ]
 }
 poll on_screen || fail "the widened window reaches past the screen: $(xdotool getwindowgeometry "$WINDOW" | tr '\n' ' ')"
 press ctrl+shift+Delete Escape
@@ -289,6 +299,13 @@ copied() { xclip -o -selection clipboard 2>/dev/null; }
 copied_is() { [ "$(copied)" = "$1" ]; }
 press ctrl+shift+c
 poll copied_is "$("$KEYS" --schedule "${TVM[@]}")" || fail "Ctrl+Shift+C did not copy the schedule's TSV: $(copied | head -3)"
+# The pages by key too: Ctrl+4 the registers, Ctrl+PgUp back one, Ctrl+PgDn on one.
+press ctrl+4 ctrl+shift+c
+poll copied_is "$("$KEYS" --registers CLR 7 + 8 = "${TVM[@]}")" || fail "Ctrl+4 did not show the registers: $(copied | head -3)"
+press ctrl+Prior ctrl+shift+c
+poll copied_is "$("$KEYS" --flows "${TVM[@]}")" || fail "Ctrl+PgUp did not go back to the cash flows: $(copied | head -3)"
+press ctrl+Next ctrl+Next ctrl+2 ctrl+shift+c
+poll copied_is "$("$KEYS" --schedule "${TVM[@]}")" || fail "Ctrl+2 did not show the schedule: $(copied | head -3)"
 # On the cash-flow page Ctrl+Shift+V appends a pasted column as flows, equal neighbours
 # counted, as the keys would; Ctrl+Z takes the whole paste back.
 xdotool mousemove --window "$WINDOW" 756 15 click 1
@@ -315,6 +332,12 @@ saved_is "${TVM[@]}" 1000 +/- CFJ 300 CFJ 2 SHIFT CFJ || fail "the first Enter r
 xdotool mousemove --window "$WINDOW" 756 15 click 1
 press ctrl+s Return Return
 poll saved_is "${TVM[@]}" || fail "a second Enter did not replace $SAVED with the emptied list"
+# A bare name typed at the prompt is the CSV file it asks for.
+press ctrl+s
+xdotool windowfocus --sync "$WINDOW" key --repeat 40 BackSpace
+typein "budget"
+press Return
+poll test -f "$HOME/budget.csv" || fail "a bare name typed at Ctrl+S was not saved as budget.csv: $(ls "$HOME")"
 # F2 closes it and the window is the picture's size again.
 press F2
 poll size_is 480x588 || fail "F2 did not close the panel"

@@ -140,7 +140,10 @@ int InitInstance(Application& app, const AppOptions& options) {
     ReadTapeOnly(app.Keeper.Folder, app.State.Tape);
   }
   app.TapeNoted = app.State.Tape.Version;
-  if (app.Keeper.Owner) InstallCleanup(screen.ScreenType);
+  if (app.Keeper.Owner) {
+    app.CleanupText = InstallCleanupText(InstallCleanup(screen.ScreenType));
+    if (!app.CleanupText.empty()) std::fprintf(stderr, "kalvex: %s\n", app.CleanupText.c_str());
+  }
   return 0;
 }
 
@@ -214,6 +217,7 @@ bool CreateMainWindow(Application& app) {
   RebuildLayout(*app.View);
   ClearCalculation(app.State);
   if (app.Keeper.StartNotice != 0) ShowNotice(app.State, app.Keeper.StartNotice);
+  if (!app.CleanupText.empty()) app.Panel.Status = app.CleanupText;
   if (!app.Tape.StartMessage.empty()) {
     // The panel says it in full; the display, unless the state file speaks first, briefly.
     app.Panel.Status = app.Tape.StartMessage;
@@ -255,12 +259,17 @@ int RunEventLoop(Application& app) {
         break;
       }
     }
-    // Whatever changed the stored records is saved a second after the last change.
-    if (app.Running && NoteChanges(app.Keeper, app.State)) StartWindowTimer(kSaveTimerId, kSaveDelayMs);
-    // The tape is saved with the same second's delay.
+    // Whatever changed the stored records, or the tape, is saved within a second of the
+    // first change not yet saved: the timer starts then and is never pushed back, so a
+    // user keying steadily is saved every second too.
+    bool changed = app.Running && NoteChanges(app.Keeper, app.State);
     if (app.Running && app.State.Tape.Version != app.TapeNoted) {
       app.TapeNoted = app.State.Tape.Version;
-      if (TapeChanged(app.Tape, app.State.Tape)) StartWindowTimer(kSaveTimerId, kSaveDelayMs);
+      changed = changed || TapeChanged(app.Tape, app.State.Tape);
+    }
+    if (changed && !app.SavePending) {
+      app.SavePending = true;
+      StartWindowTimer(kSaveTimerId, kSaveDelayMs);
     }
     if (app.Running) UpdateTitle(app);
   }

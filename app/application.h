@@ -19,7 +19,7 @@
 inline constexpr const char* kWindowTitle = "Kalvex SE";
 inline constexpr int kSecondTimerId = 100;  // the one-second timer (reminder, held mantissa)
 inline constexpr int kSecondTimerPeriod = 1000;
-inline constexpr int kSaveTimerId = 101;    // the save one second after the last change
+inline constexpr int kSaveTimerId = 101;    // the save a second after the first unsaved change
 inline constexpr int kTooltipTimerId = 102; // the tooltip after the pointer rests on a key
 inline constexpr int kTooltipDelay = 600;
 inline constexpr int kKeyMapTimerId = 103;  // the key map once Ctrl is held a moment
@@ -36,6 +36,8 @@ struct Application {
   bool TouchedKey = false;                   // ... and it touched a key
   TapeKeeper Tape;                           // the tape file beside the state file
   uint64_t TapeNoted = 0;                    // the tape's Version when a save was last asked for
+  bool SavePending = false;                  // the save timer runs: later changes wait for it
+  std::string CleanupText;                   // what the install clean-up did, for the panel
 
   // The window: the picture shown whole at the largest scale that fits, centred.
   int Orientation = OrientationPortrait;     // as the user turned it (Ctrl+R), remembered

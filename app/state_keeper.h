@@ -18,7 +18,7 @@ struct StateKeeper {
   int StartNotice = 0;         // a MessageCode to show once the window stands, or 0
 };
 
-// One second after the last change the state is saved.
+// The state is saved within a second of the first change not yet saved.
 constexpr int kSaveDelayMs = 1000;
 
 // Start-up once the single-instance claim is known: the owner loads the file (an unusable

@@ -251,6 +251,7 @@ void OnStylusUp(Application& app, const WindowEvent&) {
 void OnTimer(Application& app, const WindowEvent& event) {
   switch (event.TimerId) {
     case kSaveTimerId:
+      app.SavePending = false;
       SaveNow(app.Keeper, app.State);
       SaveTape(app.Tape, app.State.Tape);
       UpdateTitle(app);

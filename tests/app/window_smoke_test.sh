@@ -378,6 +378,34 @@ wait "$APP_PID" 2>/dev/null || true
 APP_PID=""
 register_is 5 1234 || fail "a killed calculator lost what was saved as it went"
 
+# A marker left in the key store takes none of the user's own skins, and the start says
+# what it kept.
+mkdir -p "$WORK/config/kalvex-se/registry/Software/Orvane/Kalvex200SE-R" "$WORK/state/kalvex-se/skins/kalv096"
+echo png >"$WORK/state/kalvex-se/skins/kalv096/501.png"
+start_calculator "the install clean-up"
+cleanup_said() { grep -q "kept your own skins kalv096" "$WORK/app.log"; }
+poll cleanup_said || fail "the install clean-up did not say what it kept: $(cat "$WORK/app.log")"
+[ -f "$WORK/state/kalvex-se/skins/kalv096/501.png" ] || fail "the install clean-up deleted the user's own skins"
+[ ! -e "$WORK/config/kalvex-se/registry/Software/Orvane/Kalvex200SE-R" ] || fail "the install marker was not removed"
+rm -rf "$WORK/state/kalvex-se/skins"
+press ctrl+q
+wait "$APP_PID" || fail "Ctrl+Q after the install clean-up ended with a failure"
+APP_PID=""
+
+# Keying steadily, faster than a key a second, is saved as it goes: a kill after twelve
+# values stored 0.4 s apart loses at most the last second's (a timer that started over at
+# every key saved none of them).
+start_calculator "the save pace"
+for i in $(seq 1 12); do
+  typein "$i r8"
+  sleep 0.4
+done
+kill -KILL "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+APP_PID=""
+paced=$(register_in_file 8)
+[ "${paced%.*}" -ge 8 ] 2>/dev/null || fail "keying every 0.4 s, a kill lost more than the last second: R8 holds $paced of 12"
+
 # The terminal closing (SIGHUP) saves on the way out, before the second is over.
 start_calculator "SIGHUP"
 store 777 6

@@ -85,7 +85,8 @@ int InitInstance(Application& app, const AppOptions& options) {
   const InstanceClaim claim = ClaimSingleInstance(stateFolder, InstanceFolder(stateFolder),
                                                   [] { PostWindowEvent(WindowEventKind::Raise); }, app.Instance, error);
   if (claim == InstanceClaim::Another) return -1;
-  if (!error.empty()) std::fprintf(stderr, "kalvex: %s\n", error.c_str());
+  const std::string lockError = claim == InstanceClaim::Unlocked ? error : std::string();
+  if (!error.empty() && claim != InstanceClaim::Unlocked) std::fprintf(stderr, "kalvex: %s\n", error.c_str());
 
   // The face the first frame shows (of the usual variant) is read, and the picture it is
   // drawn on cleared, on the other core while SDL and X start. This is the face at the
@@ -132,7 +133,8 @@ int InitInstance(Application& app, const AppOptions& options) {
   }
 
   ResetTransientState(app.State);
-  StartKeeping(app.Keeper, app.State, claim == InstanceClaim::First);
+  StartKeeping(app.Keeper, app.State, claim == InstanceClaim::First,
+               claim == InstanceClaim::Unlocked ? NotOwned::Unlockable : NotOwned::ByAnother, lockError);
   // The tape beside the state file: its owner keeps it, another calculator only shows it.
   if (app.Keeper.Owner) {
     StartTape(app.Tape, app.State.Tape, app.Keeper.Folder);

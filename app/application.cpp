@@ -13,9 +13,8 @@
 #include "app/install_cleanup.h"
 #include "app/skin_library.h"
 #include "app/window_events.h"
-#include "calculator/number_entry.h"
 #include "calculator/resets.h"
-#include "calculator/result.h"
+#include "keypad/queries.h"
 #include "platform/file_system.h"
 #include "platform/key_store.h"
 #include "platform/startup_timing.h"
@@ -159,10 +158,7 @@ bool CreateMainWindow(Application& app) {
   // The window's keys never wait for a search: it runs on while they stay live, and its
   // end wakes the event loop (Redraw), which collects it through the session.
   app.Session.SetWaitForSearches(false);
-  app.Session.SetFrontEnd({.Context = app.View.get(),
-                           .Touch = [](void* v, int key) { TouchKeyIndex(*static_cast<CalculatorView*>(v), key); },
-                           .Lift = [](void* v) { HandleLift(*static_cast<CalculatorView*>(v)); },
-                           .Show = [](void* v) { DrawDisplay(*static_cast<CalculatorView*>(v)); }});
+  DrawSessionOn(*app.View, app.Session);
   ConnectHost(*app.View, app.State);
 
   // The orientation and zoom of the last run; else a landscape device screen opens in
@@ -217,14 +213,14 @@ bool CreateMainWindow(Application& app) {
   }
   // The first layout, as on the handheld: the display cleared, the calculation fresh.
   RebuildLayout(*app.View);
-  ClearCalculation(app.State);
-  if (app.Keeper.StartNotice != 0) ShowNotice(app.State, app.Keeper.StartNotice);
+  app.Session.ClearLine();
+  if (!app.Keeper.StartNotice.empty()) app.Session.ShowMessage(app.Keeper.StartNotice, KeySession::Message::Notice);
   if (!app.CleanupText.empty()) app.Panel.Status = app.CleanupText;
   if (!app.Tape.StartMessage.empty()) {
     // The panel says it in full; the display, unless the state file speaks first, briefly.
     app.Panel.Status = app.Tape.StartMessage;
     app.Panel.StatusIsError = true;
-    if (app.Keeper.StartNotice == 0) ShowErrorText(app.State, u"tape file kept aside (F2)");
+    if (app.Keeper.StartNotice.empty()) app.Session.ShowMessage(u"tape file kept aside (F2)", KeySession::Message::Error);
   }
   UpdateTitle(app);
   // The window's first size event places the picture, paints and presents it; all of it
@@ -296,11 +292,7 @@ unsigned long long SteadyMicroseconds() {
 
 std::string TitleText(const CalcState& s, const std::string& saveStatus) {
   std::string title = kWindowTitle;
-  const double perYear = s.Mode.PaymentsPerYear;
-  const std::string shown = perYear >= 1 && perYear <= 999 && perYear == std::floor(perYear)
-                                ? std::to_string(static_cast<int>(perYear))
-                                : "?";
-  title += " \u2014 " + shown + " P/YR, " + (s.Mode.EndMode ? "END" : "BEGIN");
+  title += " \u2014 " + PaymentSettingsText(s);
   if (!saveStatus.empty()) title += " \u2014 " + saveStatus;
   return title;
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/state_file.h"
-#include "calculator/messages.h"
 #include "calculator/resets.h"
 #include "platform/file_system.h"
 
@@ -16,7 +15,7 @@ void StartKeeping(StateKeeper& k, CalcState& s, bool owner, NotOwned notOwned, c
     ResetStoredState(s);
     PrepareAfterLoad(s);
     k.Problem = "there is no state folder";
-    k.StartNotice = MsgStateNotSaved;
+    k.StartNotice = kStateNotSaved;
     return;
   }
   k.Folder = StateDirectory();
@@ -29,14 +28,14 @@ void StartKeeping(StateKeeper& k, CalcState& s, bool owner, NotOwned notOwned, c
       std::fprintf(stderr, "kalvex: the state folder %s cannot be locked (%s); this calculator runs without saving\n",
                    k.Folder.c_str(), lockError.c_str());
       k.Problem = "the state folder cannot be locked";
-      k.StartNotice = MsgStateNotSaved;
+      k.StartNotice = kStateNotSaved;
       return;
     }
     std::fprintf(stderr,
                  "kalvex: another calculator owns %s and does not answer; this one runs without saving\n",
                  k.Path.c_str());
     k.Problem = "another calculator owns the state";
-    k.StartNotice = MsgStateInUse;
+    k.StartNotice = kStateInUse;
     return;
   }
   RemoveStaleTemporaries(k.Folder, kStateFileName);
@@ -48,14 +47,14 @@ void StartKeeping(StateKeeper& k, CalcState& s, bool owner, NotOwned notOwned, c
     case StateLoad::Outcome::KeptAside:
       std::fprintf(stderr, "kalvex: %s could not be used (%s); it was kept as %s and the calculator starts afresh\n",
                    k.Path.c_str(), load.Reason.c_str(), load.KeptAs.c_str());
-      k.StartNotice = MsgStateKeptAside;
+      k.StartNotice = kStateKeptAside;
       break;
     case StateLoad::Outcome::LeftInPlace:
       std::fprintf(stderr, "kalvex: %s could not be used (%s); it is left as it is and nothing will be saved\n",
                    k.Path.c_str(), load.Reason.c_str());
       k.Owner = false;
       k.Problem = "the state file there is not ours";
-      k.StartNotice = MsgStateNotSaved;
+      k.StartNotice = kStateNotSaved;
       return;
     case StateLoad::Outcome::Loaded:
     case StateLoad::Outcome::FirstStart:
@@ -66,7 +65,7 @@ void StartKeeping(StateKeeper& k, CalcState& s, bool owner, NotOwned notOwned, c
   if (!saved) {
     k.Problem = why;
     std::fprintf(stderr, "kalvex: cannot save %s: %s\n", k.Path.c_str(), why.c_str());
-    if (k.StartNotice == 0) k.StartNotice = MsgStateNotSaved;
+    if (k.StartNotice.empty()) k.StartNotice = kStateNotSaved;
     k.LastSaved = {};  // the file does not hold it: the next change tries again
   }
 }

@@ -8,6 +8,11 @@
 #include "app/state_codec.h"
 #include "calculator/calc_state.h"
 
+// What the display says of the state file at the start.
+inline constexpr const char16_t* kStateKeptAside = u"state file kept aside";
+inline constexpr const char16_t* kStateNotSaved = u"state not saved";
+inline constexpr const char16_t* kStateInUse = u"in use elsewhere: not saved";
+
 struct StateKeeper {
   std::string Path;            // the state file; empty without a state folder
   std::string Folder;          // its folder, which the owner keeps locked
@@ -15,7 +20,7 @@ struct StateKeeper {
   StateBytes LastSaved{};      // what the file holds, as far as this process knows
   StateBytes LastSeen{};       // the records when a change was last noted
   std::string Problem;         // why the last save failed; empty while saving works
-  int StartNotice = 0;         // a MessageCode to show once the window stands, or 0
+  std::u16string StartNotice;  // what the display says once the window stands, or empty
 };
 
 // The state is saved within a second of the first change not yet saved.

@@ -6,10 +6,6 @@
 #include <string>
 
 #include "app/help_page.h"
-#include "calculator/number_entry.h"
-#include "calculator/result.h"
-#include "calculator/solver_thread.h"
-#include "keypad/key_dispatch.h"
 #include "keypad/key_table.h"
 #include "platform/key_store.h"
 #include "platform/startup_timing.h"
@@ -35,8 +31,6 @@ void ShowDisplay(Application& app) {
   PresentWindow(app);
 }
 
-// A running search is stopped and has posted before the file is touched.
-void StopWorker(Application& app) { InterruptSolver(app.State); }
 
 std::optional<NamedKey> CalculatorKeyOf(WindowKey key) {
   switch (key) {
@@ -294,14 +288,16 @@ void OnHelp(Application&, const WindowEvent&) {
 void OnHelpFailed(Application& app, const WindowEvent&) {
   // Without a browser the keys still need explaining: the key map stays until asked away.
   std::fprintf(stderr, "kalvex: the help page could not be opened; the key map shows instead (Ctrl+/ hides it)\n");
-  ShowErrorText(app.State, u"help page could not be opened");
+  app.Session.ShowMessage(u"help page could not be opened", KeySession::Message::Error);
   app.KeyMapSticky = true;
   app.KeyMapShown = true;
   ShowDisplay(app);
 }
 
 void OnDestroy(Application& app, const WindowEvent&) {
-  StopWorker(app);
+  // A running search is stopped and has posted, a held mantissa has let its keys act,
+  // before the file is touched.
+  app.Session.Finish();
   StopWindowTimer(kSaveTimerId);
   app.ExitCode = 0;
   SaveTape(app.Tape, app.State.Tape);

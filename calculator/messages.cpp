@@ -32,9 +32,6 @@ constexpr MessageRow kMessages[kMessageCount] = {
     {.Code = MsgEmptyList, .Text = u"empty list"},
     {.Code = MsgStatistics, .Text = u"error: statistics"},
     {.Code = MsgTooManyFlows, .Text = u"#cashflows > 20"},
-    {.Code = MsgStateKeptAside, .Text = u"state file kept aside"},
-    {.Code = MsgStateNotSaved, .Text = u"state not saved"},
-    {.Code = MsgStateInUse, .Text = u"in use elsewhere: not saved"},
 };
 
 struct LabelRow {

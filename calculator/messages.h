@@ -27,12 +27,8 @@ enum MessageCode : int {
   MsgEmptyList = 20,
   MsgStatistics = 21,
   MsgTooManyFlows = 22,
-  // The desktop program's own notices about the state file.
-  MsgStateKeptAside = 23,  // an unusable state file was moved aside; the defaults apply
-  MsgStateNotSaved = 24,   // the state file cannot be written here
-  MsgStateInUse = 25,      // another calculator owns the state file: this one never saves
 };
-constexpr int kMessageCount = 26;
+constexpr int kMessageCount = 23;
 
 enum RegisterLabelIndex : int {
   LabelN = 0, LabelIYr = 1, LabelNom = 2, LabelPV = 3, LabelEff = 4, LabelPMT = 5,

@@ -40,6 +40,11 @@ void ShowErrorText(CalcState& s, std::u16string_view text) {
 
 void ShowNotice(CalcState& s, int code) { ShowMessage(s, code, EntryNotice); }
 
+void ShowNoticeText(CalcState& s, std::u16string_view text) {
+  ShowMessage(s, MsgNone, EntryNotice);
+  s.MessageText = std::u16string(text);
+}
+
 int ShowLabeledValue(CalcState& s, int label, double v) {
   v = KeepInRange(v);
   FinishEntry(s);

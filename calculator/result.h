@@ -12,6 +12,8 @@ void ShowError(CalcState& s, int code);
 // An error in words of the program's own, beyond the fixed messages (a refused paste).
 void ShowErrorText(CalcState& s, std::u16string_view text);
 void ShowNotice(CalcState& s, int code);
+// A notice of the program around the calculator, in its own words (not on the tape).
+void ShowNoticeText(CalcState& s, std::u16string_view text);
 // Makes v current and shows "label=value"; returns 1 for the labelled form, 0 when an
 // operation is pending and the value is shown behind the expression instead.
 int ShowLabeledValue(CalcState& s, int label, double v);

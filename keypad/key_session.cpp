@@ -106,19 +106,14 @@ void KeySession::Show() {
 }
 
 void KeySession::TouchOnly(int key) {
-  if (front_.Touch) {
-    front_.Touch(front_.Context, key);
-  } else {
-    TouchKey(state_, key / kKeyColumns, key % kKeyColumns);
-  }
+  touched_ = key;
+  if (front_.Pressed) front_.Pressed(front_.Context, key);
+  TouchKey(state_, key / kKeyColumns, key % kKeyColumns);
 }
 
 void KeySession::LiftOnly() {
-  if (front_.Lift) {
-    front_.Lift(front_.Context);
-  } else {
-    LiftKey(state_);
-  }
+  if (touched_ >= 0 && front_.Released) front_.Released(front_.Context, touched_);
+  LiftKey(state_);
 }
 
 void KeySession::Touch(int key) {
@@ -207,6 +202,21 @@ void KeySession::Edit(std::string_view name, const std::function<void(CalcState&
   InterruptSolver(state_);
   change(state_);
   Settle(waitForSearches_);
+  Show();
+}
+
+void KeySession::ShowMessage(const std::u16string& text, Message kind) {
+  InterruptSolver(state_);
+  if (kind == Message::Error) {
+    ShowErrorText(state_, text);
+  } else {
+    ShowNoticeText(state_, text);
+  }
+  Show();
+}
+
+void KeySession::ClearLine() {
+  ClearCalculation(state_);
   Show();
 }
 

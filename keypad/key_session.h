@@ -22,12 +22,12 @@
 #include "keypad/keyboard_map.h"
 #include "keypad/undo_history.h"
 
-// What a front end with a picture does instead of the plain touch and lift (so the pressed
-// keys are drawn too), and after each step (so the display follows).
+// What a front end with a picture draws: a key pressed as it is touched, released as it
+// is lifted, and the display after each step.
 struct SessionFrontEnd {
   void* Context = nullptr;
-  void (*Touch)(void* context, int key) = nullptr;
-  void (*Lift)(void* context) = nullptr;
+  void (*Pressed)(void* context, int key) = nullptr;
+  void (*Released)(void* context, int key) = nullptr;
   void (*Show)(void* context) = nullptr;
 };
 
@@ -69,7 +69,8 @@ class KeySession {
   // Every token but nowait:KEY waits for a search it started and posts its result.
   bool Run(const KeyToken& token);
 
-  // The steps one at a time, as a window takes them from its events.
+  // The steps one at a time, as a window takes them from its events. A lift lifts the key
+  // touched last.
   void Touch(int key);
   void Lift();
   // A typed key: SHIFT first for a shifted function (unless a SHIFT is pending), then the
@@ -82,6 +83,13 @@ class KeySession {
   PastedFlowsOutcome PasteFlows(std::string_view text);
   // A change made outside the keypad (the panel's x → CF), as one step named `name`.
   void Edit(std::string_view name, const std::function<void(CalcState&)>& change);
+  // A message of the program's own on the display, which the next key ends; the
+  // calculation stays as it was. An error (a help page that did not open) is printed on
+  // the tape as errors are; a notice (a file kept aside) is not.
+  enum class Message { Notice, Error };
+  void ShowMessage(const std::u16string& text, Message kind);
+  // The line cleared as at a start (the stored values kept), for the window's first frame.
+  void ClearLine();
   // The one-second timer ran out (a window's timer event, the driver's tick).
   void Tick();
   // A search the window left running has ended: its result is posted.
@@ -117,6 +125,7 @@ class KeySession {
   bool timerRunning_ = false;
   bool closed_ = false;
   UndoHistory history_;
+  int touched_ = -1;                // the key touched last, which the next lift lifts
   bool stepOpen_ = false;           // Before was noted; After waits for the step's end
   std::string stepName_;            // what the step is called when it printed nothing
   StepKind stepKind_ = StepKind::Key;

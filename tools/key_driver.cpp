@@ -8,7 +8,6 @@
 
 #include "app/skin_library.h"
 #include "app/state_file.h"
-#include "calculator/number_entry.h"
 #include "calculator/resets.h"
 #include "calculator/text.h"
 #include "desk/tables.h"
@@ -176,16 +175,13 @@ bool KeyDriver::Start(std::string& error) {
   }
   ConnectHost(*view_, s);
   RebuildLayout(*view_);
-  ClearCalculation(s);
+  session_.ClearLine();
   if (options_.Scale > 0 && !ShowAt(*view_, view_->Resources.Screen.Orientation, options_.Scale)) {
     error = "no skins to draw the picture at scale " + std::to_string(options_.Scale);
     return false;
   }
   PaintWindow(*view_);
-  session_.SetFrontEnd({.Context = view_.get(),
-                        .Touch = [](void* v, int key) { TouchKeyIndex(*static_cast<CalculatorView*>(v), key); },
-                        .Lift = [](void* v) { HandleLift(*static_cast<CalculatorView*>(v)); },
-                        .Show = [](void* v) { DrawDisplay(*static_cast<CalculatorView*>(v)); }});
+  DrawSessionOn(*view_, session_);
   return true;
 }
 

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "calculator/result.h"
+#include "calculator/resets.h"
 #include "calculator/text.h"
-#include "keypad/annunciators.h"
-#include "keypad/key_dispatch.h"
 #include "keypad/key_table.h"
 
 namespace {
@@ -55,8 +53,8 @@ void ViewRebuildLayout(void* context) { RebuildLayout(ViewOf(context)); }
 void ViewReloadSkin(void* context) {
   CalculatorView& view = ViewOf(context);
   if (view.State == nullptr) return;
-  LoadSkinImage(view.Resources, view.State->Mode.SkinVariant, view.Resources.Screen.Orientation,
-                view.State->Mode.SkinBrightness);
+  const SkinChoice skin = SkinOf(*view.State);
+  LoadSkinImage(view.Resources, skin.Variant, view.Resources.Screen.Orientation, skin.Brightness);
 }
 
 // The target always has the size of the window's client area for the orientation. A
@@ -131,7 +129,10 @@ void DisconnectHost(CalculatorView& view, CalcState& s) {
 
 void RebuildLayout(CalculatorView& view) {
   if (view.State == nullptr) return;
-  RebuildLayout(view.Resources, *view.State);
+  // As the calculator asks for it (the full reset): the display cleared, then all that
+  // drawing needs.
+  ClearDisplayForLayout(*view.State);
+  PrepareDrawing(view.Resources, SkinOf(*view.State));
   view.ShownValid = false;
 }
 
@@ -153,7 +154,7 @@ bool ShowAt(CalculatorView& view, int orientation, int scale) {
     return false;
   }
   PrepareMeasuring(view);
-  if (view.State != nullptr) PrepareDrawing(view.Resources, *view.State);
+  if (view.State != nullptr) PrepareDrawing(view.Resources, SkinOf(*view.State));
   view.ShownValid = false;
   return true;
 }
@@ -166,13 +167,9 @@ void DrawBackground(CalculatorView& view) {
 void DrawDisplay(CalculatorView& view) {
   if (view.State == nullptr) return;
   // Most touches change nothing on the display; redrawing it would only repeat the pixels.
-  const CalcState& s = *view.State;
-  DisplayShown now{.Line = s.MessageText,
-                   .Cursor = s.Mode.EntryStatus == EntryKeying,
-                   .Lit = LitAnnunciators(s),
-                   .Colours = {s.Mode.DisplayTextColour, s.Mode.AnnunciatorColour, s.Mode.CursorColour}};
+  DisplayContent now = Displayed(*view.State);
   if (view.ShownValid && now == view.Shown) return;
-  DrawDisplay(view.Resources, s, *view.Target);
+  DrawDisplay(view.Resources, now, *view.Target);
   view.Shown = std::move(now);
   view.ShownValid = true;
 }
@@ -183,36 +180,23 @@ void PaintWindow(CalculatorView& view) {
   view.Resources.Invalidated = false;
 }
 
-namespace {
-
-// The touch half of a tap once the key is known: pressed picture, touch action, display.
-void TouchHit(CalculatorView& view, const KeyHit& hit) {
-  view.Touched = hit;
-  if (!hit.Hit || view.State == nullptr) return;
-  // The landscape keypad has no 000 and 00 keys; typed from the keyboard they act unseen.
-  if (KeyOnFace(hit.Row * kKeyColumns + hit.Column, hit.Orientation)) DrawKeyPressed(view, hit);
-  TouchKey(*view.State, hit.Row, hit.Column);
-  DrawDisplay(view);
+void ShowKeyPressed(CalculatorView& view, int keyIndex) {
+  const int orientation = view.Resources.Screen.Orientation;
+  if (keyIndex < 0 || keyIndex >= kKeyCount || !KeyOnFace(keyIndex, orientation)) return;
+  DrawKeyPressed(view.Resources, *view.Target, keyIndex, orientation);
 }
 
-}  // namespace
-
-void HandleTouch(CalculatorView& view, int x, int y) { TouchHit(view, HitTest(view, x, y)); }
-
-void HandleLift(CalculatorView& view) {
-  if (!view.Touched.Hit || view.State == nullptr) return;
-  if (KeyOnFace(view.Touched.Row * kKeyColumns + view.Touched.Column, view.Touched.Orientation)) {
-    DrawKeyReleased(view, view.Touched);
-  }
-  LiftKey(*view.State);
-  DrawDisplay(view);
+void ShowKeyReleased(CalculatorView& view, int keyIndex) {
+  const int orientation = view.Resources.Screen.Orientation;
+  if (keyIndex < 0 || keyIndex >= kKeyCount || !KeyOnFace(keyIndex, orientation)) return;
+  DrawKeyReleased(view.Resources, *view.Target, keyIndex, orientation);
 }
 
-void TouchKeyIndex(CalculatorView& view, int keyIndex) {
-  if (keyIndex < 0 || keyIndex >= kKeyCount) return;
-  KeyHit hit{.Hit = true, .Row = keyIndex / kKeyColumns, .Column = keyIndex % kKeyColumns,
-             .Orientation = view.Resources.Screen.Orientation};
-  TouchHit(view, hit);
+void DrawSessionOn(CalculatorView& view, KeySession& session) {
+  session.SetFrontEnd({.Context = &view,
+                       .Pressed = [](void* v, int key) { ShowKeyPressed(ViewOf(v), key); },
+                       .Released = [](void* v, int key) { ShowKeyReleased(ViewOf(v), key); },
+                       .Show = [](void* v) { DrawDisplay(ViewOf(v)); }});
 }
 
 KeyHit HitTest(const CalculatorView& view, int x, int y) { return HitTestKey(view.Resources.Screen, x, y); }

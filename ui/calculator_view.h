@@ -19,20 +19,11 @@
 #include <vector>
 
 #include "calculator/calc_state.h"
-#include "keypad/annunciators.h"
+#include "keypad/key_session.h"
+#include "keypad/queries.h"
 #include "layout/hit_test.h"
 #include "platform/drawing.h"
 #include "ui/display_render.h"
-
-// Everything the display area shows; when it is unchanged, drawing it again would put the
-// same pixels on the target.
-struct DisplayShown {
-  std::u16string Line;               // MessageText
-  bool Cursor = false;               // a number is being keyed
-  std::vector<LitAnnunciator> Lit;   // the annunciators lit
-  uint32_t Colours[3] = {};          // text, annunciators, cursor
-  bool operator==(const DisplayShown&) const = default;
-};
 
 struct CalculatorView {
   DrawingResources Resources;     // layout, fonts and skin image: the orientation at the scale shown
@@ -45,8 +36,7 @@ struct CalculatorView {
   FontHandle MeasureFont;
   int MeasureDisplayWidth = 0;
   CalcState* State = nullptr;     // the calculator drawn, once connected
-  KeyHit Touched{};               // the last touch: the key a lift acts on, if it hit one
-  DisplayShown Shown;             // what the display area on the target shows now
+  DisplayContent Shown;           // what the display area on the target shows now
   bool ShownValid = false;        // false once anything may have drawn over the display area
 };
 
@@ -83,16 +73,12 @@ void DrawDisplay(CalculatorView& view);
 // Face and display together, as a repaint of the whole window; clears the repaint request.
 void PaintWindow(CalculatorView& view);
 
-// A stylus touch at (x, y): on a key, shows it pressed, runs its touch action and redraws
-// the display; elsewhere nothing happens.
-void HandleTouch(CalculatorView& view, int x, int y);
-// The lift after a touch: shows the touched key released, runs its function (or ends a
-// timed message) and redraws the display. Does nothing after a touch that missed.
-void HandleLift(CalculatorView& view);
-
-// A touch of a key named by its KeyIndex, as if tapped: shows it pressed where the layout
-// has it, runs its touch action and redraws the display. Lifted with HandleLift.
-void TouchKeyIndex(CalculatorView& view, int keyIndex);
+// A key as the session touches and lifts it: its pressed picture where the face has the
+// key (the landscape keypad has no 000 and 00; typed, they act unseen), then released.
+void ShowKeyPressed(CalculatorView& view, int keyIndex);
+void ShowKeyReleased(CalculatorView& view, int keyIndex);
+// The session draws on this view: keys pressed and released, the display after each step.
+void DrawSessionOn(CalculatorView& view, KeySession& session);
 
 // The key under a tap, and its pressed and released pictures on the target.
 KeyHit HitTest(const CalculatorView& view, int x, int y);

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 
-#include "calculator/display_settings.h"
-#include "calculator/resets.h"
-#include "keypad/annunciators.h"
 #include "keypad/key_table.h"
 
 namespace {
@@ -25,7 +22,6 @@ int SlotX(const LayoutGeometry& layout, AnnunciatorSlot slot) {
 }
 
 constexpr const char* kFontFace = "Tahoma";
-constexpr uint32_t kColourMask = 0x00FFFFFF;  // the top byte of a stored colour is not a channel
 
 // A brightness beyond a channel's range saturates every channel anyway; limiting it keeps
 // the arithmetic safe for whatever a damaged state file holds.
@@ -37,19 +33,14 @@ std::string SkinImagePath(const DrawingResources& r, int imageId) {
   return r.SkinFolder + "/" + std::to_string(imageId) + ".png";
 }
 
-void PrepareDrawing(DrawingResources& r, const CalcState& s) {
+void PrepareDrawing(DrawingResources& r, const SkinChoice& skin) {
   r.Layout = ComputeLayout(r.Screen);
   r.DisplayFont.reset();
   r.AnnunciatorFont.reset();
   CreateFonts(r);
-  LoadSkinImage(r, s.Mode.SkinVariant, r.Screen.Orientation, s.Mode.SkinBrightness);
+  LoadSkinImage(r, skin.Variant, r.Screen.Orientation, skin.Brightness);
   r.PressedImages.clear();
   r.Invalidated = true;
-}
-
-void RebuildLayout(DrawingResources& r, CalcState& s) {
-  ClearDisplayForLayout(s);
-  PrepareDrawing(r, s);
 }
 
 bool CreateFonts(DrawingResources& r) {
@@ -103,31 +94,31 @@ void DrawBackground(const DrawingResources& r, Surface& window) {
   CopyRect(*r.SkinImage, 0, 0, area.Width * s, area.Height * s, window, 0, 0);
 }
 
-void DrawDisplay(const DrawingResources& r, const CalcState& s, Surface& window) {
-  DrawDisplayLine(r, s, window);
-  DrawAnnunciators(r, s, window);
+void DrawDisplay(const DrawingResources& r, const DisplayContent& d, Surface& window) {
+  DrawDisplayLine(r, d, window);
+  DrawAnnunciators(r, d, window);
 }
 
-void DrawDisplayLine(const DrawingResources& r, const CalcState& s, Surface& window) {
+void DrawDisplayLine(const DrawingResources& r, const DisplayContent& d, Surface& window) {
   const LayoutRect& area = r.Layout.DisplayRect;
-  FillRect(window, area.Left, area.Top, area.Right, area.Bottom, kDisplayBackground);
+  FillRect(window, area.Left, area.Top, area.Right, area.Bottom, d.Background);
   if (!r.DisplayFont) return;
   // The text's cell boxes are filled with the display background; inside the display area
   // that fill has just been done, so only a text running past it needs the opaque form.
   const Font& font = *r.DisplayFont;
   const int x = r.Layout.DisplayTextX;
   const int y = r.Layout.DisplayTextY;
-  const uint32_t ink = s.Mode.DisplayTextColour & kColourMask;
-  if (x + TextWidth(font, s.MessageText) <= area.Right && y + FontCellHeight(font) <= area.Bottom) {
-    DrawTextOnColour(window, font, x, y, s.MessageText, ink,
-                     FilledArea{area.Left, area.Top, area.Right, area.Bottom, kDisplayBackground});
+  const uint32_t ink = d.TextColour;
+  if (x + TextWidth(font, d.Line) <= area.Right && y + FontCellHeight(font) <= area.Bottom) {
+    DrawTextOnColour(window, font, x, y, d.Line, ink,
+                     FilledArea{area.Left, area.Top, area.Right, area.Bottom, d.Background});
   } else {
-    DrawTextOpaque(window, font, x, y, s.MessageText, ink, kDisplayBackground);
+    DrawTextOpaque(window, font, x, y, d.Line, ink, d.Background);
   }
-  if (s.Mode.EntryStatus == EntryKeying) DrawEntryCursor(r, s, window, s.MessageText);
+  if (d.Cursor) DrawEntryCursor(r, d.CursorColour, window, d.Line);
 }
 
-void DrawEntryCursor(const DrawingResources& r, const CalcState& s, Surface& window, std::u16string_view text) {
+void DrawEntryCursor(const DrawingResources& r, uint32_t colour, Surface& window, std::u16string_view text) {
   if (!r.DisplayFont) return;
   const int scale = r.Screen.ScaleFactor;
   const int left = r.Layout.DisplayTextX;
@@ -137,16 +128,14 @@ void DrawEntryCursor(const DrawingResources& r, const CalcState& s, Surface& win
   const int bottom = top + FontCellHeight(*r.DisplayFont);
   const int right = left + TextWidth(*r.DisplayFont, text);
   const int blockLeft = text.empty() ? left : right + 2 * scale;
-  FillRect(window, blockLeft, top + 3 * scale, blockLeft + 10 * scale, bottom - 3 * scale,
-           s.Mode.CursorColour & kColourMask);
+  FillRect(window, blockLeft, top + 3 * scale, blockLeft + 10 * scale, bottom - 3 * scale, colour);
 }
 
-void DrawAnnunciators(const DrawingResources& r, const CalcState& s, Surface& window) {
+void DrawAnnunciators(const DrawingResources& r, const DisplayContent& d, Surface& window) {
   if (!r.AnnunciatorFont) return;
   const Font& font = *r.AnnunciatorFont;
-  const uint32_t colour = s.Mode.AnnunciatorColour & kColourMask;
   const int y = r.Layout.AnnunciatorY;
-  for (const LitAnnunciator& a : LitAnnunciators(s)) DrawText(window, font, SlotX(r.Layout, a.Slot), y, a.Text, colour);
+  for (const LitAnnunciator& a : d.Lit) DrawText(window, font, SlotX(r.Layout, a.Slot), y, a.Text, d.AnnunciatorColour);
 }
 
 void DrawKeyPressed(const DrawingResources& r, Surface& window, int keyIndex, int orientation) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calculator/calc_state.h"
+#include "keypad/queries.h"
 #include "layout/screen_layout.h"
 #include "platform/drawing.h"
 #include "platform/fonts.h"
@@ -31,12 +31,9 @@ struct DrawingResources {
 // The file of a skin image id in the library folder.
 std::string SkinImagePath(const DrawingResources& r, int imageId);
 
-// Everything drawing needs for Screen (layout, fonts, skin image), the calculator left as
-// it is; then the whole window is invalidated.
-void PrepareDrawing(DrawingResources& r, const CalcState& s);
-// A new layout as the calculator asks for it (the full reset): the display cleared, then
-// PrepareDrawing.
-void RebuildLayout(DrawingResources& r, CalcState& s);
+// Everything drawing needs for Screen (layout, fonts, the skin image the calculator asks
+// for); then the whole window is invalidated.
+void PrepareDrawing(DrawingResources& r, const SkinChoice& skin);
 // Opens both fonts for the current scale factor; false if either could not be opened.
 bool CreateFonts(DrawingResources& r);
 // Makes SkinImage from the library for a variant, orientation and brightness. With
@@ -53,13 +50,13 @@ int DisplayWidth(const DrawingResources& r);
 // Copies the face of the current orientation to the window's top-left corner.
 void DrawBackground(const DrawingResources& r, Surface& window);
 // The display line, then the annunciators over it.
-void DrawDisplay(const DrawingResources& r, const CalcState& s, Surface& window);
-// The display area filled, MessageText drawn, and the entry cursor while keying.
-void DrawDisplayLine(const DrawingResources& r, const CalcState& s, Surface& window);
+void DrawDisplay(const DrawingResources& r, const DisplayContent& d, Surface& window);
+// The display area filled, the line drawn, and the entry cursor while keying.
+void DrawDisplayLine(const DrawingResources& r, const DisplayContent& d, Surface& window);
 // The cursor block just after `text` as drawn on the display line.
-void DrawEntryCursor(const DrawingResources& r, const CalcState& s, Surface& window, std::u16string_view text);
+void DrawEntryCursor(const DrawingResources& r, uint32_t colour, Surface& window, std::u16string_view text);
 // The prefix state's two texts and the K, INPUT, BEGIN and STAT indicators that hold.
-void DrawAnnunciators(const DrawingResources& r, const CalcState& s, Surface& window);
+void DrawAnnunciators(const DrawingResources& r, const DisplayContent& d, Surface& window);
 
 // The key's pressed image scaled into its cap rectangle, red left transparent.
 void DrawKeyPressed(const DrawingResources& r, Surface& window, int keyIndex, int orientation);

@@ -54,29 +54,29 @@ class StateKeeperTest : public PrivateFolders {
 struct OddPath {
   const char* Name;
   std::function<void(StateKeeperTest& t, const fs::path& file)> Make;
-  int Notice;             // what the display says once the window stands
+  std::u16string Notice;  // what the display says once the window stands
   bool Loaded;            // R1 = 5 came in
   bool KeptAside;         // the thing at the path was moved aside, whole
 };
 
 TEST_F(StateKeeperTest, OddThingsAtThePathAreKeptAsideNeverOverwritten) {
   const OddPath cases[] = {
-      {"nothing", [](StateKeeperTest&, const fs::path&) {}, 0, false, false},
-      {"a state file", [](StateKeeperTest& t, const fs::path&) { t.WriteStateWithR1(); }, 0, true, false},
+      {"nothing", [](StateKeeperTest&, const fs::path&) {}, u"", false, false},
+      {"a state file", [](StateKeeperTest& t, const fs::path&) { t.WriteStateWithR1(); }, u"", true, false},
       {"a 40 KB text file", [](StateKeeperTest&, const fs::path& f) { std::ofstream(f) << std::string(40000, 'x'); },
-       MsgStateKeptAside, false, true},
+       kStateKeptAside, false, true},
       {"a state file one byte short",
        [](StateKeeperTest& t, const fs::path& f) {
          t.WriteStateWithR1();
          fs::resize_file(f, 679);
        },
-       MsgStateKeptAside, false, true},
-      {"a folder", [](StateKeeperTest&, const fs::path& f) { fs::create_directory(f); }, MsgStateKeptAside, false,
+       kStateKeptAside, false, true},
+      {"a folder", [](StateKeeperTest&, const fs::path& f) { fs::create_directory(f); }, kStateKeptAside, false,
        true},
       {"a FIFO", [](StateKeeperTest&, const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
-       MsgStateKeptAside, false, true},
+       kStateKeptAside, false, true},
       {"a dangling link", [](StateKeeperTest&, const fs::path& f) { fs::create_symlink("/nonexistent/kalv", f); },
-       MsgStateKeptAside, false, true},
+       kStateKeptAside, false, true},
   };
   for (const OddPath& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -110,7 +110,7 @@ TEST_F(StateKeeperTest, AnUnreadableFileIsKeptAside) {
   CalcState s;
   StartKeeping(k, s, true);
   CurrentFileOps() = RealFileOps();
-  EXPECT_EQ(k.StartNotice, MsgStateKeptAside);
+  EXPECT_EQ(k.StartNotice, kStateKeptAside);
   ASSERT_EQ(KeptAside().size(), 1u);
   CalcState kept;
   EXPECT_EQ(LoadStateFile(kept, KeptAside()[0].string(), false).What, StateLoad::Outcome::Loaded);
@@ -126,7 +126,7 @@ TEST_F(StateKeeperTest, ALinkToAStateFileStaysALink) {
   StateKeeper k;
   CalcState s;
   StartKeeping(k, s, true);
-  EXPECT_EQ(k.StartNotice, 0);
+  EXPECT_TRUE(k.StartNotice.empty());
   EXPECT_EQ(s.Registers.StorageRegisters[1], 5.0);
   s.Registers.StorageRegisters[1] = 6;
   SaveNow(k, s);
@@ -194,7 +194,7 @@ TEST_F(StateKeeperTest, AFolderOwnedElsewhereIsNeverWritten) {
   StateKeeper k;
   CalcState s;
   StartKeeping(k, s, claim == InstanceClaim::First);
-  EXPECT_EQ(k.StartNotice, MsgStateInUse);
+  EXPECT_EQ(k.StartNotice, kStateInUse);
   EXPECT_EQ(s.Registers.StorageRegisters[1], 5.0);
   s.Registers.StorageRegisters[1] = 8;
   SaveNow(k, s);

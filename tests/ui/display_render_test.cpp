@@ -10,6 +10,7 @@
 
 #include "calculator/display_settings.h"
 #include "calculator/host.h"
+#include "keypad/key_table.h"
 #include "ui/calculator_view.h"
 
 namespace {
@@ -378,23 +379,29 @@ TEST(KeyFeedback, PressedImageOverTheCapAndFaceBackOnRelease) {
   EXPECT_EQ(ReadBgr24(*c.View->Target), released);
 }
 
-// Touch and lift through the view: the key shows pressed while held, acts on the lift,
-// and a touch between keys makes the next lift do nothing.
+// Touch and lift through the key session drawing on the view: the key shows pressed while
+// held, acts on the lift, and a touch between keys hits none.
 TEST(KeyFeedback, TouchAndLiftDriveTheCalculator) {
-  Calculator c(240, 320);
-  ASSERT_TRUE(c.View);
-  const LayoutRect seven = KeyRect(c.View->Resources.Screen, 20, OrientationPortrait);
+  KeySession session;
+  std::string error;
+  std::unique_ptr<CalculatorView> view = CreateCalculatorView(240, 320, kSkinRoot, error);
+  ASSERT_TRUE(view) << error;
+  ConnectHost(*view, session.State());
+  RebuildLayout(*view);
+  PaintWindow(*view);
+  DrawSessionOn(*view, session);
+  const LayoutRect seven = KeyRect(view->Resources.Screen, 20, OrientationPortrait);
   const int x = seven.Left + 5, y = seven.Top + 5;
-  const uint32_t released = c.Pixel(x, y);
-  HandleTouch(*c.View, x, y);
-  EXPECT_NE(c.Pixel(x, y), released);
-  HandleLift(*c.View);
-  EXPECT_EQ(c.Pixel(x, y), released);
-  EXPECT_EQ(c.State.MessageText, u"7");
-
-  HandleTouch(*c.View, seven.Right + 1, y);  // the gap right of the key
-  HandleLift(*c.View);
-  EXPECT_EQ(c.State.MessageText, u"7");
+  const uint32_t released = PixelAt(*view->Target, x, y);
+  const KeyHit hit = HitTest(*view, x, y);
+  ASSERT_TRUE(hit.Hit);
+  session.Touch(hit.Row * kKeyColumns + hit.Column);
+  EXPECT_NE(PixelAt(*view->Target, x, y), released);
+  session.Lift();
+  EXPECT_EQ(PixelAt(*view->Target, x, y), released);
+  EXPECT_EQ(session.State().MessageText, u"7");
+  EXPECT_FALSE(HitTest(*view, seven.Right + 1, y).Hit);  // the gap right of the key
+  DisconnectHost(*view, session.State());
 }
 
 TEST(SavePicture, WritesTheWholeWindow) {

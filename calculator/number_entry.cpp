@@ -35,13 +35,16 @@ void DropLeadingZeros(CalcState& s) {
 
 // Room for n more characters of the number being keyed. At the limit the text is so long
 // that its value is already the largest value or zero, or its further digits lie beyond the
-// twelve that count, once zeros that carry no value are dropped: a key that finds no room
-// then changes nothing, and the value read stays right.
+// twelve that count, once zeros that carry no value are dropped. A key that finds no room
+// says so ("insufficient memory") and changes nothing else: the number keyed so far becomes
+// the current value, as at any message, and the pending calculation stays.
 bool MakeRoom(CalcState& s, size_t n) {
   if (s.Mode.EntryStatus != EntryKeying) return true;  // the key starts a new number
   if (s.NumberText.size() + n <= kNumberTextLimit) return true;
   DropLeadingZeros(s);
-  return s.NumberText.size() + n <= kNumberTextLimit;
+  if (s.NumberText.size() + n <= kNumberTextLimit) return true;
+  ShowError(s, MsgInsufficientMemory);
+  return false;
 }
 
 void BackspaceExpression(CalcState& s) {

@@ -173,24 +173,34 @@ std::string Repeated(const std::string& key, int times) {
   return keys;
 }
 
-// A number of any length is read by its value: past the largest value it is the largest
-// value, below the smallest it is 0, and digits past the twelfth count only for the size.
-// Nothing is refused and the pending calculation stays.
+// A number is read by its value: past the largest value it is the largest value, below the
+// smallest it is 0, and digits past the twelfth count only for the size. The entry keeps 400
+// characters (zeros that carry no value are dropped first); a key past them says
+// "insufficient memory", the number keyed so far becomes the current value, and the
+// pending calculation stays.
 TEST(KeySequences, NumbersOfAnyLength) {
   RunTable({
       {"5 + 123456789012345 =", "1.23E14", nullptr},
       {("5 + " + Repeated("1", 301) + "=").c_str(), "1.00E300", "[]"},
-      {("5 + " + Repeated("1", 302) + "=").c_str(), "1.00E300", nullptr},
-      {(Repeated("9", 1000) + "+/- =").c_str(), "−1.00E300", nullptr},
+      {("5 + " + Repeated("1", 400) + "=").c_str(), "1.00E300", nullptr},
+      {("5 + " + Repeated("1", 401)).c_str(), "insufficient memory", "[]"},
+      {("5 + " + Repeated("1", 401) + "=").c_str(), "1.00E300", nullptr},
+      {("5 + " + Repeated("1", 401) + "BS").c_str(), "5.00+1.00E300", nullptr},
+      {("2 * " + Repeated("1", 401) + "3 =").c_str(), "6.00", nullptr},  // the next digit starts anew
+      {(Repeated("9", 401) + "+/- =").c_str(), "−1.00E300", nullptr},
       {(Repeated("000", 400) + "7 =").c_str(), "7.00", nullptr},    // leading zeros carry no value
-      {("0 . " + Repeated("0", 400) + "1 =").c_str(), "0.00", nullptr},
-      {("1 SHIFT +/- " + Repeated("9", 1000) + "=").c_str(), "1.00E300", nullptr},
-      {("1 SHIFT +/- - " + Repeated("9", 1000) + "=").c_str(), "0.00", nullptr},
+      {("0 . " + Repeated("0", 397) + "1 =").c_str(), "0.00", nullptr},
+      {("0 . " + Repeated("0", 398) + "1").c_str(), "insufficient memory", nullptr},
+      {("1 SHIFT +/- " + Repeated("9", 397) + "=").c_str(), "1.00E300", nullptr},
+      {("1 SHIFT +/- - " + Repeated("9", 397) + "=").c_str(), "0.00", nullptr},
       {("1 SHIFT +/- " + Repeated("0", 600) + "5 =").c_str(), "100,000.00", nullptr},
-      {("2 * " + Repeated("1", 500) + "BS BS =").c_str(), "1.00E300", nullptr},
+      {("1 SHIFT +/- " + Repeated("9", 399)).c_str(), "insufficient memory", nullptr},
+      {("2 * " + Repeated("1", 400) + "BS BS =").c_str(), "1.00E300", nullptr},
   });
   // The value of a very long entry is its first digits' and its size's.
   EXPECT_EQ(RunKeys(Repeated("1", 250) + "=").Value, "x=1.11111111111e+249");
+  // The refusal is a message like any other: the tape says it, and CLR brings the number back.
+  EXPECT_EQ(RunKeys(Repeated("1", 401) + "CLR").Line, "1.00E300");
 }
 
 TEST(KeySequences, ExpressionLimit) {

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kLargestCount = 99;
+// Flows up to 2^31 (about 2.1E9) are searched as they are; see FlowScale.
+constexpr int kLargestPlainExponent = 30;
 
 }  // namespace
 
@@ -58,8 +60,9 @@ NpvInputs ReadNpvInputs(const CalcState& s) {
   return f;
 }
 
-double NetPresentValue(const NpvInputs& f, double r) {
-  const RateFactors rate(r);
+double NetPresentValue(const NpvInputs& f, double r) { return NetPresentValue(f, RateFactors(r)); }
+
+double NetPresentValue(const NpvInputs& f, const RateFactors& rate) {
   double sum = f.Amounts[0];
   for (int j = 1; j < kFlowCount; ++j) {
     // A group of zeros adds nothing, as long as its factors are numbers: far below 0 % they
@@ -71,32 +74,50 @@ double NetPresentValue(const NpvInputs& f, double r) {
   return sum;
 }
 
+int SignChanges(const double* amounts, int count) {
+  int changes = 0;
+  int last = 0;  // the sign of the last nonzero amount, 0 before any
+  for (int j = 0; j < count; ++j) {
+    // Signs compared, not products: the product of two amounts near 1E-200 is 0.
+    const int sign = amounts[j] > 0 ? 1 : amounts[j] < 0 ? -1 : 0;
+    if (sign == 0) continue;
+    if (last != 0 && sign != last) ++changes;
+    last = sign;
+  }
+  return changes;
+}
+
 bool HasNoSignChange(const CalcState& s) {
   if (s.Finance.FlowIndex < 0) return true;
-  double first = 0.0;
-  for (int j = 0; j < kFlowCount; ++j) {
-    double cf = s.Finance.FlowAmounts[j];
-    if (cf == 0) continue;
-    if (first == 0) {
-      first = cf;
-    } else if (!(cf * first >= 0)) {
-      return false;
-    }
-  }
-  return first != 0;
+  const double* amounts = s.Finance.FlowAmounts;
+  const bool anyAmount = std::any_of(amounts, amounts + kFlowCount, [](double a) { return a != 0; });
+  return anyAmount && SignChanges(amounts, kFlowCount) == 0;
+}
+
+double FlowScale(const NpvInputs& f) {
+  double largest = 0.0;
+  for (double a : f.Amounts) largest = std::fmax(largest, std::fabs(a));
+  if (!(largest > 0) || !std::isfinite(largest)) return 1.0;
+  const int e = std::ilogb(largest);
+  if (e < 0) return std::ldexp(1.0, e);
+  if (e > kLargestPlainExponent) return std::ldexp(1.0, e - kLargestPlainExponent);
+  return 1.0;
 }
 
 bool IrrAcceptable(const NpvInputs& f, double r) {
-  return RateInRange(r) && std::fabs(NetPresentValue(f, r)) <= kRootTolerance;
+  return RateInRange(r) && std::fabs(NetPresentValue(f, r) / FlowScale(f)) <= kRootTolerance;
 }
 
 RateSearch SearchIrr(const NpvInputs& f, double guess, const std::atomic<int>& interrupt) {
+  const double scale = FlowScale(f);
   auto npv = [&f](double r) { return NetPresentValue(f, r); };
-  RateSearch search = MultiStartSearch(npv, guess, [&f](double r) { return IrrAcceptable(f, r); }, interrupt);
+  auto scaled = [&f, scale](double r) { return NetPresentValue(f, r) / scale; };
+  RateSearch search = MultiStartSearch(scaled, guess, [&f](double r) { return IrrAcceptable(f, r); }, interrupt);
   // Accepted within 0.001 of NPV's zero, the rate is right to about six digits; the exact
   // NPV takes it on to the digits the flows determine.
   if (search.Outcome == SearchOutcome::Found) search.Rate = PolishRoot(npv, search.Rate, RateInRange);
-  search.Rate = NormalizeResult(search.Rate);
+  // Not rounded here: IRR/YR rounds P/YR times the rate once, as I/YR does, and a rate
+  // rounded to twelve digits first would be off in the twelfth digit of the yearly one.
   return search;
 }
 
@@ -112,7 +133,7 @@ void ComputeNpv(CalcState& s) {
     return;
   }
   FillPeriodOffsets(s);
-  double v = NormalizeResult(NetPresentValue(ReadNpvInputs(s), r));
+  double v = NormalizeResult(NetPresentValue(ReadNpvInputs(s), RateFactors::Nominal(s.Finance.IYr, perYear)));
   s.Finance.PV = v;
   PrintTapeLabeled(s, v, LabelNpv, TapeMark::Computed);
   ShowLabeledValue(s, LabelNpv, v);

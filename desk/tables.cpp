@@ -222,7 +222,7 @@ Table FlowsTable(const CalcState& s) {
   const double perYear = s.Mode.PaymentsPerYear;
   t.Rows.push_back({.Kind = RowKind::Subtotal, .Cells = {Text("I/YR"), Amount(f.IYr)}});
   if (PaymentsPerYearValid(perYear) && f.IYr / perYear > kRateLimit) {
-    const double npv = NormalizeResult(NetPresentValue(ReadNpvList(s), f.IYr / perYear));
+    const double npv = NormalizeResult(NetPresentValue(ReadNpvList(s), RateFactors::Nominal(f.IYr, perYear)));
     t.Rows.push_back({.Kind = RowKind::Total, .Cells = {Text("NPV"), Amount(npv)}});
   }
   const IrrRecord& irr = s.LastIrr;

@@ -10,20 +10,19 @@
 #include "calculator/tape.h"
 #include "numeric/rate_factors.h"
 
-RateConversion NominalFromEffective(double e, double p) {
+RateConversion NominalFromEffective(double effPercent, double p) {
   if (!PaymentsPerYearValid(p)) return {.Rate = 0.0, .Code = MsgInvalidInput};
-  if (e <= -1.0) return {.Rate = 0.0, .Code = MsgPeriodicRate};
-  double L = Log1p(e);
+  if (effPercent * 0.01 <= -1.0) return {.Rate = 0.0, .Code = MsgPeriodicRate};
+  double L = GrowthLogOfPercent(effPercent, 1.0);
   // p ((1 + e)^(1/p) - 1) with expm1: the power lies near 1, and subtracting 1 from it
   // would leave a small rate only the digits above the twelfth of the power.
   return {.Rate = NormalizeResult(std::expm1(L / p) * p), .Code = MsgNone};
 }
 
-RateConversion EffectiveFromNominal(double n, double p) {
+RateConversion EffectiveFromNominal(double nomPercent, double p) {
   if (!PaymentsPerYearValid(p)) return {.Rate = 0.0, .Code = MsgInvalidInput};
-  double v = n / p;
-  if (v <= -1.0) return {.Rate = 0.0, .Code = MsgPeriodicRate};
-  double L = Log1p(v);
+  if ((nomPercent * 0.01) / p <= -1.0) return {.Rate = 0.0, .Code = MsgPeriodicRate};
+  double L = GrowthLogOfPercent(nomPercent, p);
   return {.Rate = NormalizeResult(std::expm1(L * p)), .Code = MsgNone};
 }
 
@@ -32,7 +31,7 @@ namespace {
 // The compute form shared by NOM% and EFF%: the other rate converted.
 void ConvertRate(CalcState& s, double& reg, int label, double otherPercent,
                  RateConversion (*convert)(double, double)) {
-  RateConversion c = convert(otherPercent * 0.01, s.Mode.PaymentsPerYear);
+  RateConversion c = convert(otherPercent, s.Mode.PaymentsPerYear);
   if (c.Code != MsgNone) {
     ShowError(s, c.Code);
     return;

@@ -9,8 +9,10 @@ struct RateConversion {
   int Code;     // MsgNone, MsgInvalidInput (bad P/YR) or MsgPeriodicRate (rate <= -100%)
 };
 
-RateConversion NominalFromEffective(double e, double p);
-RateConversion EffectiveFromNominal(double n, double p);
+// NOM% from EFF% and EFF% from NOM%, the rate given in percent as the register holds it,
+// compounded p times a year.
+RateConversion NominalFromEffective(double effPercent, double p);
+RateConversion EffectiveFromNominal(double nomPercent, double p);
 
 // The keys: store the value (SHIFT), show the register (RCL SHIFT), or compute it from the
 // other rate (SHIFT right after a financial result). The keypad sets PrefixFinancial after.

@@ -48,7 +48,11 @@ double ExactResidual(const TvmInputs& t, double r) {
 
 }  // namespace
 
-double TvmResidual(const TvmInputs& t, double r) { return NormalizeResult(ExactResidual(t, r)); }
+double TvmResidual(const TvmInputs& t, double r) {
+  // Where the residual has no number it stays none: the search reads that (SearchValue).
+  const double v = ExactResidual(t, r);
+  return std::isfinite(v) ? NormalizeResult(v) : v;
+}
 
 AcceptableRoots RootsInRange(const TvmInputs& t) {
   // PV, PMT and FV of one sign (zeros too): no term can cancel another, so |residual| is at
@@ -109,7 +113,7 @@ void ComputeN(CalcState& s) {
       ShowError(s, MsgNoSolution);
       return;
     }
-    n = NormalizeResult(std::log1p(growth) / Log1p(r * 0.01));
+    n = NormalizeResult(std::log1p(growth) / GrowthLogOfPercent(f.IYr, s.Mode.PaymentsPerYear));
   }
   ShowComputedValue(s, s.Finance.N, LabelN, n);
 }
@@ -126,7 +130,7 @@ void ComputePV(CalcState& s) {
     return;
   } else {
     double S = BeginFactor(s.Mode.EndMode);
-    const RateFactors rate(r);
+    const RateFactors rate = RateFactors::Nominal(f.IYr, s.Mode.PaymentsPerYear);
     double a = rate.Annuity(f.N);
     double d = rate.Discount(f.N);
     pv = -NormalizeResult(((r * S) * 0.01 + 1.0) * a * f.PMT + d * f.FV);
@@ -151,7 +155,7 @@ void ComputePMT(CalcState& s) {
     pmt = -NormalizeResult((f.FV + f.PV) / f.N);
   } else {
     double S = BeginFactor(s.Mode.EndMode);
-    const RateFactors rate(r);
+    const RateFactors rate = RateFactors::Nominal(f.IYr, s.Mode.PaymentsPerYear);
     double d = rate.Discount(f.N);
     double rest = -(d * f.FV + f.PV);
     double a = rate.Annuity(f.N);
@@ -178,7 +182,7 @@ void ComputeFV(CalcState& s) {
     fv = -NormalizeResult(f.PMT * f.N + f.PV);
   } else {
     double S = BeginFactor(s.Mode.EndMode);
-    const RateFactors rate(r);
+    const RateFactors rate = RateFactors::Nominal(f.IYr, s.Mode.PaymentsPerYear);
     double g = rate.Discount(-f.N);
     double i = r * 0.01;
     // (g - 1) / i taken whole: g - 1 itself would lose the digits of a small rate.

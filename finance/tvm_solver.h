@@ -19,7 +19,8 @@ struct TvmInputs {
 };
 TvmInputs ReadTvmInputs(const CalcState& s);
 
-// The left side of the TVM equation at periodic rate r in percent, normalized.
+// The left side of the TVM equation at periodic rate r in percent, normalized; NaN or an
+// infinity where it has no number (the rate searches read those, see SearchValue).
 double TvmResidual(const TvmInputs& t, double r);
 
 // Whether the registers leave the TVM equation any root in -100 < r < 2000 that the search

@@ -12,11 +12,44 @@ double GrowthLog(double i) {
   return std::log(w) * i / (w - 1.0);
 }
 
+// 10^k, exact for 0 <= k <= 22.
+double ExactPowerOfTen(int k) {
+  double p = 1.0;
+  for (int j = 0; j < k; ++j) p *= 10.0;
+  return p;
+}
+
 }  // namespace
 
 double Log1p(double x) {
   if (x <= -1.0) return 0.0;
   return GrowthLog(x);
+}
+
+double GrowthLogOfPercent(double x, double d) {
+  const double base = 100.0 * d;
+  const double g = x / base;
+  if (g <= -1.0) return 0.0;
+  // Above -50 % the rounding of x / (100 d) costs 1 + g no more than its last digit.
+  if (!(g < -0.5)) return Log1p(g);
+  // x = m / 10^k with m a whole number of twelve digits; 100 d 10^k + m is then exact, and
+  // so is the growth up to the one rounding of the division.
+  const int k = 11 - static_cast<int>(std::floor(std::log10(std::fabs(x))));
+  const double limit = 0x1p53;
+  if (k < 0 || k > 22) return Log1p(g);
+  const double scale = ExactPowerOfTen(k);
+  const double whole = base * scale;
+  const double m = std::nearbyint(x * scale);
+  if (!(whole < limit) || !(std::fabs(m) < limit)) return Log1p(g);
+  const double rest = whole + m;
+  if (!(rest > 0)) return Log1p(g);
+  return std::log(rest / whole);
+}
+
+RateFactors RateFactors::Nominal(double iyr, double perYear) {
+  RateFactors f(iyr / perYear);
+  if (f.i_ != 0 && !(f.i_ <= -1.0)) f.log_ = GrowthLogOfPercent(iyr, perYear);
+  return f;
 }
 
 RateFactors::RateFactors(double r) : i_(r * 0.01), log_(0.0) {

@@ -8,12 +8,22 @@ constexpr double kRateLimit = -100.0;
 // ln(1 + x), accurate for tiny x; 0 for x <= -1.
 double Log1p(double x);
 
+// ln(1 + x / (100 d)), the growth of one period at x percent over d periods (d = 1: x is
+// the rate of the period itself). x is read as the twelve-digit decimal that every register
+// and keyed value holds: near -100 %, 1 + x / (100 d) is the difference of two nearly equal
+// numbers, and the double nearest x is off by half a unit in its sixteenth digit, which
+// there is the fifth or sixth digit of the difference. 0 for rates at or below -100 %.
+double GrowthLogOfPercent(double x, double d);
+
 // The factors at one periodic rate r in percent (i = r / 100), with ln(1 + i) worked out
 // once: a formula takes several at the same rate, and a rate search evaluates its function
 // hundreds of times, where the logarithm is as dear as a factor itself.
 class RateFactors {
  public:
   explicit RateFactors(double r);
+  // The factors of the rate I/YR ÷ P/YR as the registers hold it, with ln(1 + i) from the
+  // decimal digits of I/YR (GrowthLogOfPercent), so that a rate near -100 % keeps them.
+  static RateFactors Nominal(double iyr, double perYear);
   // a(n, i) = (1 - (1 + i)^-n) / i (n when i is 0, 1e300 when i <= -1). Formed with
   // expm1, so a tiny rate keeps every digit instead of losing them in 1 - (1 + i)^-n.
   double Annuity(double n) const;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "numeric/rate_factors.h"
+
 namespace {
 
 constexpr int kFirstRetryStart = -9;
@@ -38,6 +40,8 @@ class RememberedValues {
   mutable std::array<Slot, 1 << kSlotBits> slots_{};
 };
 
+constexpr int kRangeSamples = 512;
+
 SearchOutcome OutcomeOf(RootStatus status) {
   switch (status) {
     case RootStatus::Found: return SearchOutcome::Found;
@@ -66,9 +70,42 @@ RateSearch MultiStartSearch(RateFunction f, double guess, const std::function<bo
       root = RootFind(values, start, interrupt);
       if (root.Status == RootStatus::Interrupted) break;
     }
+    if (root.Status == RootStatus::NotFound || (root.Status == RootStatus::Found && !accept(root.Point))) {
+      const RootResult whole = WholeRangeRoot(values);
+      if (whole.Status == RootStatus::Found && accept(whole.Point)) root = whole;
+    }
   }
   const SearchOutcome outcome = accept(root.Point) ? OutcomeOf(root.Status) : SearchOutcome::Rejected;
   return {.Rate = root.Point, .Outcome = outcome, .GuessKept = false};
+}
+
+RootResult WholeRangeRoot(RateFunction f) {
+  const double low = std::log(0x1p-52);
+  const double high = std::log(21.0);
+  double lastRate = 0.0;
+  double lastValue = 0.0;
+  bool have = false;
+  int changes = 0;
+  double a = 0.0;
+  double b = 0.0;
+  for (int k = 0; k <= kRangeSamples; ++k) {
+    const double u = low + (high - low) * k / kRangeSamples;
+    double r = 100.0 * std::expm1(u);
+    if (k == kRangeSamples) r = std::nextafter(2000.0, 0.0);
+    if (!RateInRange(r)) continue;
+    const double v = f(r);
+    if (!std::isfinite(v)) continue;  // no number here: nothing to compare
+    if (have && (v < 0) != (lastValue < 0)) {
+      if (++changes > 1) break;
+      a = lastRate;
+      b = r;
+    }
+    lastRate = r;
+    lastValue = v;
+    have = true;
+  }
+  if (changes != 1) return {.Point = 0.0, .Status = RootStatus::NotFound};
+  return RootInBracket(f, a, b);
 }
 
 double PolishRoot(const std::function<double(double)>& exact, double root, const std::function<bool(double)>& inRange) {

@@ -28,12 +28,24 @@ enum class AcceptableRoots {
 
 // f must be a pure function of the rate: the search remembers the values it has had.
 // An interruption of the first search ends at once with its point (GuessKept). Otherwise
-// the retries run until a root is accepted; the point they end on decides: not accepted
-// gives Rejected, else the last search's status. With AcceptableRoots::None no search can
-// end at a root the caller takes, so every start would run to its end and only the last
-// one's point would count: that one alone runs, with the same outcome.
+// the retries run until a root is accepted. When none is, the whole range is looked at
+// (WholeRangeRoot) and a root found there that the caller accepts is the answer; else the
+// point the retries ended on decides: not accepted gives Rejected, else the last search's
+// status. With AcceptableRoots::None no search can end at a root the caller takes, so every
+// start would run to its end and only the last one's point would count: that one alone
+// runs, with the same outcome.
 RateSearch MultiStartSearch(RateFunction f, double guess, const std::function<bool(double)>& accept,
                             const std::atomic<int>& interrupt, AcceptableRoots roots = AcceptableRoots::Possible);
+
+// The rate where f changes sign once over the whole range -100 < r < 2000. The starts
+// look near 0 %; a root close to -100 % lies in a stretch a hundredth of a percent wide or
+// less, where the rate's factors change by orders of magnitude, and their brackets step
+// over it. f is sampled in the growth u = ln(1 + r / 100), which maps the range onto a
+// finite interval (from the least growth a double tells apart from none, 2^-52, to 21),
+// with as many samples for each factor of ten near -100 % as near 0 %. Where the samples
+// with a number change sign exactly once, Brent's method runs between those two; any other
+// pattern (no change, or several: several rates) gives NotFound.
+RootResult WholeRangeRoot(RateFunction f);
 
 // A root the search accepted (within the root tolerance of zero) taken on by secant steps
 // on `exact`, the function before any rounding: with small amounts, or at a small rate

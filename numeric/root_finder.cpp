@@ -215,7 +215,24 @@ bool Interrupted(const std::atomic<int>& interrupt) {
 
 }  // namespace
 
-RootResult RootFind(RateFunction f, double start, const std::atomic<int>& interrupt) {
+double SearchValue(double v) {
+  if (std::isfinite(v)) return v;
+  return v < 0 ? -kNoNumber : kNoNumber;
+}
+
+RootResult RootInBracket(RateFunction rateFunction, double a, double b) {
+  const auto read = [rateFunction](double r) { return SearchValue(rateFunction(r)); };
+  const RateFunction f(read);
+  double A = a;
+  double B = b;
+  BrentSearch(f, A, B);
+  const double v = f(B);
+  return {B, std::isfinite(B) && std::fabs(v) <= kRootTolerance ? RootStatus::Found : RootStatus::NotFound};
+}
+
+RootResult RootFind(RateFunction rateFunction, double start, const std::atomic<int>& interrupt) {
+  const auto read = [rateFunction](double r) { return SearchValue(rateFunction(r)); };
+  const RateFunction f(read);
   Pair pair{start, start};
   if (!ExpandBracket(f, start, pair) && !ScanBracket(f, start, pair)) {
     pair = {start, start + kFallbackOffset};

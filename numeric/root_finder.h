@@ -47,6 +47,17 @@ struct RootResult {
 
 constexpr double kRootTolerance = 0.001;  // in the currency units of the function
 
+// What a rate function answers where it has no number (at or below -100 %, or where its
+// factors pass the largest double): NaN or an infinity, as its own arithmetic gives. The
+// searches read that here and nowhere else, as kNoNumber with the infinity's sign (NaN as
+// +kNoNumber): a value far larger than any amount, which steers them away from such rates.
+constexpr double kNoNumber = 1e300;
+double SearchValue(double v);
+
 // Searches a rate r (percent per period) with f(r) near zero, starting at start. Polls
 // interrupt once per main-loop step; the bracket searches and a Brent run are not cut short.
 RootResult RootFind(RateFunction f, double start, const std::atomic<int>& interrupt);
+
+// Brent's method across a sign change of f between a and b, run until |f| is within the
+// root tolerance (Found) or its steps are spent (NotFound). Not interrupted midway.
+RootResult RootInBracket(RateFunction f, double a, double b);

@@ -21,8 +21,9 @@ constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
 // -100, 230, -132: 10% and 20% per period.
 #define TWO_ROOTS "100 +/- CFJ 230 CFJ 132 +/- CFJ "
 // Amounts of the order of 1e17: between neighbouring rates near the root the NPV jumps from
-// -0.875 to 14.25, so no rate brings it within 0.001. (Many lists of this size do land on a
-// rate where it comes out exactly 0, and then the rate is shown.)
+// -0.875 to 14.25, so no rate brings it within 0.001 of zero; the search holds the NPV to
+// the tolerance in proportion to the flows' size (FlowScale) and finds the rate, 8.0197948
+// 2577769 % a period (50-digit reference).
 #define HUGE_AMOUNTS "1 +/- SHIFT +/- 17 CFJ 3 SHIFT +/- 16 CFJ 4 SHIFT CFJ 1 SHIFT +/- 15 CFJ "
 
 class NpvIrrKeys : public testing::TestWithParam<KeyCase> {};
@@ -65,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Irr, NpvIrrKeys, testing::Values(
     KeyCase{"100 CFJ 200 CFJ SHIFT CST", "no solution", kAny},
     KeyCase{"100 +/- CFJ 0 CFJ 200 +/- CFJ SHIFT CST", "no solution", kAny},
     KeyCase{"1 / 0 SHIFT RCL SHIFT CST", "error: \u00F70", kAny},
-    KeyCase{HUGE_AMOUNTS "SHIFT CST", "many or no solutions", kAny},
-    KeyCase{HUGE_AMOUNTS "5 I/YR SHIFT CST RCL I/YR", "i/yr=5.00", 5}));
+    KeyCase{HUGE_AMOUNTS "SHIFT CST", "irr/yr=96.24", 96.2375379093},
+    KeyCase{HUGE_AMOUNTS "5 I/YR SHIFT CST RCL I/YR", "i/yr=96.24", 96.2375379093}));
 
 // A refused IRR/YR starts no job at all, so the notice never shows.
 TEST(NpvIrr, RefusedIrrStartsNothing) {

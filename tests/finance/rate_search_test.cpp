@@ -96,14 +96,19 @@ TEST(RootsInRange, TheBoundHoldsAndTheShortSearchAnswersAsTheFullOne) {
 }
 
 // The search as its header states it, on RootFind alone: from the guess, then from -9 to
-// 10 until a start ends at a root the caller accepts. The search itself remembers values and
-// skips hopeless starts; neither may change a single bit of what it answers.
+// 10 until a start ends at a root the caller accepts, then the whole range. The search
+// itself remembers values and skips hopeless starts; neither may change a single bit of
+// what it answers.
 RateSearch SearchAsStated(RateFunction f, double guess, const std::function<bool(double)>& accept) {
   std::atomic<int> none{0};
   RootResult root = RootFind(f, guess, none);
   for (int start = -9; start <= 10; ++start) {
     if (root.Status == RootStatus::Found && accept(root.Point)) break;
     root = RootFind(f, start, none);
+  }
+  if (!(root.Status == RootStatus::Found && accept(root.Point))) {
+    const RootResult whole = WholeRangeRoot(f);
+    if (whole.Status == RootStatus::Found && accept(whole.Point)) root = whole;
   }
   SearchOutcome outcome = !accept(root.Point)                 ? SearchOutcome::Rejected
                           : root.Status == RootStatus::Found ? SearchOutcome::Found

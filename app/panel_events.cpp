@@ -56,7 +56,7 @@ void ShowPage(Application& app, DeskPage page) {
 // The value on the calculator's line goes into the chosen flow, as STO CF n or Nj would.
 void StoreIntoFlow(Application& app, bool count) {
   const int row = app.Panel.Selected;
-  if (row < 0 || row > app.State.Finance.FlowIndex) {
+  if (row < 0 || row > LastListedFlow(app.State)) {
     SayInPanel(app, "choose a flow first: click its row", true);
     return;
   }
@@ -167,7 +167,7 @@ void OnPanelClick(Application& app, int x, int y) {
       ShowPage(app, static_cast<DeskPage>(hit.Index));
       break;
     case PanelHit::What::Row:
-      if (app.Panel.Page == DeskPage::Flows && hit.Index <= app.State.Finance.FlowIndex) {
+      if (app.Panel.Page == DeskPage::Flows && hit.Index <= LastListedFlow(app.State)) {
         app.Panel.Selected = hit.Index;
         app.Panel.Status.clear();
       }
@@ -226,9 +226,9 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
     case WindowKey::Up:
     case WindowKey::Down: {
       const int step = event.Key == WindowKey::Up ? -1 : 1;
-      if (p.Page == DeskPage::Flows && app.State.Finance.FlowIndex >= 0) {
+      if (p.Page == DeskPage::Flows && LastListedFlow(app.State) >= 0) {
         // On the cash-flow page the arrows choose the flow, and keep it in sight.
-        const int last = std::min(app.State.Finance.FlowIndex, kFlowCount - 1);
+        const int last = LastListedFlow(app.State);
         p.Selected = std::clamp(p.Selected < 0 ? 0 : p.Selected + step, 0, last);
         const PanelLayout& l = p.Layout;
         if (p.Selected < l.FirstRow) ScrollPanel(p, p.Selected - l.FirstRow);

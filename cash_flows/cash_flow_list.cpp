@@ -97,3 +97,11 @@ void StepFlow(CalcState& s, int delta) {
     i = i > 0 ? i - 1 : 19;
   }
 }
+
+int LastCountedFlow(const FinanceBlock& f) {
+  int last = f.FlowIndex < kFlowCount ? f.FlowIndex : kFlowCount - 1;
+  for (int j = kFlowCount - 1; j > last; --j) {
+    if (f.FlowAmounts[j] != 0) return j;
+  }
+  return last < -1 ? -1 : last;
+}

@@ -18,3 +18,8 @@ void RecallCashFlow(CalcState& s, FlowForm form);
 // + and − keys there, wrapping around the 20 entries.
 void SelectFlow(CalcState& s, int digit);
 void StepFlow(CalcState& s, int delta);
+
+// The last flow NPV and IRR/YR count: FlowIndex, or a later flow that still holds an amount
+// (RCL CF n and STO CF n move FlowIndex back without shortening the list, and NPV and
+// IRR/YR always take all 20 entries). -1 for an empty list.
+int LastCountedFlow(const FinanceBlock& f);

@@ -5,15 +5,20 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "calculator/functions.h"
 #include "calculator/messages.h"
 #include "calculator/number_format.h"
 #include "calculator/text.h"
+#include "cash_flows/cash_flow_list.h"
 #include "cash_flows/npv_irr.h"
 #include "finance/amortization.h"
 #include "keypad/key_session.h"
 #include "numeric/rate_factors.h"
+#include "numeric/rounded_sum.h"
 #include "numeric/rounding.h"
 
 namespace {
@@ -72,6 +77,9 @@ std::string Join(const Table& t, char separator, const char* newline, Field fiel
   for (const TableRow& row : t.Rows) {
     std::vector<std::string> cells;
     for (const TableCell& c : row.Cells) cells.push_back(ExportCell(c));
+    // Every line has the header's fields: a footer row of two cells ends in empty ones, so
+    // a spreadsheet reads the same number of columns on every line.
+    if (cells.size() < t.Columns.size()) cells.resize(t.Columns.size());
     line(cells);
   }
   return out;
@@ -139,16 +147,49 @@ Table TapeTable(const TapeRecord& tape) {
   return t;
 }
 
+namespace {
+
+// Periods as the note lists them: "3", "5–9", "12–24", at most a few runs.
+class PeriodRuns {
+ public:
+  void Add(int period) {
+    if (!runs_.empty() && runs_.back().second == period - 1) {
+      runs_.back().second = period;
+    } else {
+      runs_.emplace_back(period, period);
+    }
+  }
+  bool Empty() const { return runs_.empty(); }
+  // "period 3", "periods 5\u20139, 12".
+  std::string Text() const {
+    constexpr size_t kShown = 4;
+    std::string text = runs_.size() == 1 && runs_[0].first == runs_[0].second ? "period " : "periods ";
+    for (size_t r = 0; r < runs_.size() && r < kShown; ++r) {
+      if (r > 0) text += ", ";
+      text += std::to_string(runs_[r].first);
+      if (runs_[r].second != runs_[r].first) text += "\u2013" + std::to_string(runs_[r].second);
+    }
+    if (runs_.size() > kShown) text += ", \u2026";
+    return text;
+  }
+
+ private:
+  std::vector<std::pair<int, int>> runs_;
+};
+
+void AddNote(Table& t, const std::string& note) {
+  if (!t.Note.empty()) t.Note += "; ";
+  t.Note += note;
+}
+
+}  // namespace
+
 Table ScheduleTable(const CalcState& s) {
   Table t{.Columns = {"period", "payment", "interest", "principal", "balance"}, .Rows = {}, .Note = {}};
   const double n = s.Finance.N;
   const double perYear = s.Mode.PaymentsPerYear;
-  if (!PaymentsPerYearValid(perYear)) {
-    t.Note = "invalid input: P/YR must be a whole number from 1 to 999";
-    return t;
-  }
-  if (s.Finance.IYr / perYear <= kRateLimit) {
-    t.Note = ToUtf8(MessageTextOf(MsgPeriodicRate));
+  if (const int refusal = AmortRefusal(s.Finance.IYr, perYear); refusal != MsgNone) {
+    t.Note = ToUtf8(MessageTextOf(refusal));
     return t;
   }
   if (!(n >= 1) || n != std::floor(n)) {
@@ -165,44 +206,89 @@ Table ScheduleTable(const CalcState& s) {
   auto rd = [&in](double x) { return RoundToDisplay(in.Display, x); };
   const double payment = rd(in.PMT);
   const int year = static_cast<int>(perYear);
+  // The interest column carries the interest's own sign, the one that makes payment =
+  // interest + principal on every row, so the table adds up in a spreadsheet. AMORT shows
+  // interest by its size with the sign of PMT; the two differ where the interest has the
+  // payment's sign (a savings plan, a negative rate, periods past the loan), and the note
+  // says where.
+  auto interestOf = [&rd, payment](double principal) { return rd(payment - principal); };
+  PeriodRuns differing;
 
   double balance = in.StartBalance;
-  double yearBalance = balance;  // the balance before the year's first period
   double yearPayments = 0.0;
+  double yearPrincipal = 0.0;
   double allPayments = 0.0;
+  double allPrincipal = 0.0;
   t.Rows.reserve(static_cast<size_t>(periods + periods / year + 2));
   for (int k = 1; k <= periods; ++k) {
     AmortFigures f{.Balance = balance, .Interest = 0.0, .Principal = 0.0};
     AmortizePeriods(in, k, 1, f, never);
     balance = f.Balance;
+    const double interest = interestOf(f.Principal);
+    if (interest != f.Interest) differing.Add(k);
     yearPayments = rd(yearPayments + payment);
+    yearPrincipal = rd(yearPrincipal + f.Principal);
     allPayments = rd(allPayments + payment);
+    allPrincipal = rd(allPrincipal + f.Principal);
     t.Rows.push_back({.Kind = RowKind::Plain,
-                      .Cells = {Count(k), Amount(payment), Amount(f.Interest), Amount(f.Principal), Amount(f.Balance)}});
+                      .Cells = {Count(k), Amount(payment), Amount(interest), Amount(f.Principal), Amount(f.Balance)}});
     if (k % year == 0 || k == periods) {
-      // The year as AMORT shows it: its periods amortized as one group.
+      // A year of more than one period gets its subtotal; one of a single period would
+      // only repeat its row.
       const int first = k - (k - 1) % year;
-      AmortFigures g{.Balance = yearBalance, .Interest = 0.0, .Principal = 0.0};
-      AmortizePeriods(in, first, k - first + 1, g, never);
-      t.Rows.push_back({.Kind = RowKind::Subtotal,
-                        .Cells = {Text(Numbered("year ", (k - 1) / year + 1)), Amount(yearPayments),
-                                  Amount(g.Interest), Amount(g.Principal), Amount(g.Balance)}});
-      yearBalance = balance;
+      if (k > first) {
+        t.Rows.push_back({.Kind = RowKind::Subtotal,
+                          .Cells = {Text(Numbered("year ", (k - 1) / year + 1)), Amount(yearPayments),
+                                    Amount(rd(yearPayments - yearPrincipal)), Amount(yearPrincipal),
+                                    Amount(balance)}});
+      }
       yearPayments = 0.0;
+      yearPrincipal = 0.0;
     }
   }
-  AmortFigures all{.Balance = in.StartBalance, .Interest = 0.0, .Principal = 0.0};
-  AmortizePeriods(in, 1, periods, all, never);
   t.Rows.push_back({.Kind = RowKind::Total,
-                    .Cells = {Text("total"), Amount(allPayments), Amount(all.Interest), Amount(all.Principal),
-                              Amount(all.Balance)}});
+                    .Cells = {Text("total"), Amount(allPayments), Amount(rd(allPayments - allPrincipal)),
+                              Amount(allPrincipal), Amount(balance)}});
+  if (!differing.Empty()) {
+    AddNote(t, "interest carries its own sign here, so that payment = interest + principal; AMORT, which "
+               "gives interest the sign of PMT, shows the opposite sign for " + differing.Text());
+  }
   return t;
 }
+
+namespace {
+
+// How many rates the list can have, from the sign changes of its amounts, and which of them
+// IRR/YR found. The page starts no search: with several sign changes only the rate the key
+// found is known.
+std::string RatesText(const FinanceBlock& f, bool irrShown) {
+  const int changes = SignChanges(f.FlowAmounts, kFlowCount);
+  const bool anyAmount = std::any_of(f.FlowAmounts, f.FlowAmounts + kFlowCount, [](double a) { return a != 0; });
+  if (!anyAmount) return "any: every amount is 0";
+  if (changes == 0) return "none: the amounts never change sign";
+  if (changes == 1) return "one: the amounts change sign once";
+  std::string text = "up to " + std::to_string(changes) + ": the amounts change sign " + std::to_string(changes) + " times";
+  return text + (irrShown ? "; IRR/YR found one of them, the others are not known"
+                          : "; IRR/YR finds one of them from its guess");
+}
+
+// NPV rounded at the twelfth digit of the largest amount, as a rounded sum is: the
+// discounting leaves noise there, and an NPV that is zero to the list's precision (at the
+// rate IRR/YR found) is 0, not -0.000000004 among amounts of thousands.
+double NpvAtListPrecision(const FinanceBlock& f, double npv) {
+  double largest = 0.0;
+  for (int j = 0; j < kFlowCount; ++j) largest = std::fmax(largest, std::fabs(f.FlowAmounts[j]));
+  return AddRounded(largest, npv) == largest && std::fabs(npv) < largest ? 0.0 : npv;
+}
+
+}  // namespace
+
+int LastListedFlow(const CalcState& s) { return LastCountedFlow(s.Finance); }
 
 Table FlowsTable(const CalcState& s) {
   Table t{.Columns = {"flow", "amount", "count", "first period", "last period"}, .Rows = {}, .Note = {}};
   const FinanceBlock& f = s.Finance;
-  const int last = std::min(f.FlowIndex, kFlowCount - 1);
+  const int last = LastListedFlow(s);
   if (last < 0) {
     t.Note = "no cash flows: key an amount and CFj";
     return t;
@@ -223,14 +309,16 @@ Table FlowsTable(const CalcState& s) {
   t.Rows.push_back({.Kind = RowKind::Subtotal, .Cells = {Text("I/YR"), Amount(f.IYr)}});
   if (PaymentsPerYearValid(perYear) && f.IYr / perYear > kRateLimit) {
     const double npv = NormalizeResult(NetPresentValue(ReadNpvList(s), RateFactors::Nominal(f.IYr, perYear)));
-    t.Rows.push_back({.Kind = RowKind::Total, .Cells = {Text("NPV"), Amount(npv)}});
+    t.Rows.push_back({.Kind = RowKind::Total, .Cells = {Text("NPV"), Amount(NpvAtListPrecision(f, npv))}});
   }
+  // The rate found for this very list: its amounts, counts and P/YR (a review with RCL CF
+  // moves FlowIndex but changes nothing NPV counts).
   const IrrRecord& irr = s.LastIrr;
-  if (irr.Found && irr.FlowIndex == f.FlowIndex && irr.PaymentsPerYear == perYear &&
-      std::equal(std::begin(irr.Amounts), std::end(irr.Amounts), std::begin(f.FlowAmounts)) &&
-      std::equal(std::begin(irr.Counts), std::end(irr.Counts), std::begin(f.FlowCounts))) {
-    t.Rows.push_back({.Kind = RowKind::Total, .Cells = {Text("IRR/YR"), Amount(irr.IYr)}});
-  }
+  const bool irrShown = irr.Found && irr.PaymentsPerYear == perYear && (irr.FlowIndex < 0) == (f.FlowIndex < 0) &&
+                        std::equal(std::begin(irr.Amounts), std::end(irr.Amounts), std::begin(f.FlowAmounts)) &&
+                        std::equal(std::begin(irr.Counts), std::end(irr.Counts), std::begin(f.FlowCounts));
+  if (irrShown) t.Rows.push_back({.Kind = RowKind::Total, .Cells = {Text("IRR/YR"), Amount(irr.IYr)}});
+  t.Rows.push_back({.Kind = RowKind::Total, .Cells = {Text("rates"), Text(RatesText(f, irrShown))}});
   return t;
 }
 

@@ -54,6 +54,10 @@ Table ScheduleTable(const CalcState& s);
 // CF0..CFn with count and period range; NPV at the current I/YR; IRR/YR when it was found
 // for this very list.
 Table FlowsTable(const CalcState& s);
+// The row of the last flow the cash-flow page lists, which is the last one NPV and IRR/YR
+// count (not FlowIndex, which a review with RCL CF moves back); -1 when the list is empty.
+// The flow rows are 0..LastListedFlow, flow j in row j.
+int LastListedFlow(const CalcState& s);
 Table RegistersTable(const CalcState& s);
 Table PageTable(const CalcState& s, DeskPage page);
 

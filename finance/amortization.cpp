@@ -144,6 +144,12 @@ bool AmortizePeriods(const AmortInputs& in, double first, double count, AmortFig
   return !interrupted;
 }
 
+int AmortRefusal(double iyr, double perYear) {
+  if (!PaymentsPerYearValid(perYear)) return MsgInvalidInput;
+  if (iyr / perYear <= kRateLimit) return MsgPeriodicRate;
+  return MsgNone;
+}
+
 void ShowAmortHeader(CalcState& s) {
   const FinanceBlock& f = s.Finance;
   s.XValue = 0.0;
@@ -155,13 +161,8 @@ void ShowAmortHeader(CalcState& s) {
 
 void StartAmortization(CalcState& s) {
   if (!CompleteOrShowError(s)) return;
-  double perYear = s.Mode.PaymentsPerYear;
-  if (!PaymentsPerYearValid(perYear)) {
-    ShowError(s, MsgInvalidInput);
-    return;
-  }
-  if (s.Finance.IYr / perYear <= -100.0) {
-    ShowError(s, MsgPeriodicRate);
+  if (const int refusal = AmortRefusal(s.Finance.IYr, s.Mode.PaymentsPerYear); refusal != MsgNone) {
+    ShowError(s, refusal);
     return;
   }
   if (!s.InputPending) {

@@ -36,6 +36,10 @@ AmortInputs ReadAmortInputs(const CalcState& s);
 bool AmortizePeriods(const AmortInputs& in, double first, double count, AmortFigures& figures,
                      const std::atomic<int>& interrupt);
 
+// Why AMORT refuses a schedule before it starts (P/YR not a whole number 1..999, a periodic
+// rate of -100 % or less), as a MessageCode, or MsgNone. The schedule page says the same.
+int AmortRefusal(double iyr, double perYear);
+
 // "per first - last" on the line and 0 as the current value; the = key starts over at prin.
 void ShowAmortHeader(CalcState& s);
 

@@ -3,6 +3,7 @@
 // the keys, and the TSV and CSV text byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -132,7 +133,8 @@ TEST(Schedule, RowsAgreeWithTheAmortKey) {
       keys.Keys(std::string(setup) + range + " =");
       EXPECT_EQ(Value(keys.Report()), row->Cells[3].Number) << setup << " principal of " << period;
       keys.Keys("=");
-      EXPECT_EQ(Value(keys.Report()), row->Cells[2].Number) << setup << " interest of " << period;
+      // AMORT shows the interest's size with the sign of PMT; the row, its own sign.
+      EXPECT_EQ(std::fabs(Value(keys.Report())), std::fabs(row->Cells[2].Number)) << setup << " interest of " << period;
       keys.Keys("=");
       EXPECT_EQ(Value(keys.Report()), row->Cells[4].Number) << setup << " balance of " << period;
     }
@@ -184,6 +186,93 @@ TEST(Schedule, MatchesTheReferenceMortgage) {
   EXPECT_EQ(t.Rows.size(), 360u + 30u + 1u);
 }
 
+// Payment = interest + principal on every row, subtotal and total, and each subtotal is the
+// sum of its rows, whatever the signs: loans, savings plans (the interest has the payment's
+// sign), negative rates, periods past the loan, BEGIN, zero decimals. Where the interest
+// column differs from AMORT's, only the sign differs, and the note names those periods.
+TEST(Schedule, EveryRowAndSubtotalAddsUp) {
+  const char* setups[] = {
+      kMortgage,
+      "24 N 6 I/YR 500 +/- PV 100 +/- PMT",                      // a savings plan, as reported
+      "24 N 6 +/- I/YR 1000 PV 50 +/- PMT",                       // a negative rate
+      "36 N 12 I/YR 1000 PV 0 FV PMT 48 N",                       // twelve periods past the loan
+      "30 N 9 I/YR 1000 PV 0 FV PMT SHIFT MAR",                   // BEGIN
+      "SHIFT = 0 25 N 7 I/YR 2500 +/- PV 120 PMT",                // no decimals, money received
+      "1 SHIFT PMT 10 N 5 I/YR 1000 PV 0 FV PMT",                 // a year per period
+  };
+  for (const char* setup : setups) {
+    SCOPED_TRACE(setup);
+    Desk d;
+    d.Keys(setup);
+    const Table t = ScheduleTable(d.State());
+    ASSERT_FALSE(t.Rows.empty()) << t.Note;
+    double sums[3] = {0, 0, 0};  // of the year so far
+    double all[3] = {0, 0, 0};
+    bool differs = false;
+    for (const TableRow& row : t.Rows) {
+      const double payment = row.Cells[1].Number;
+      const double interest = row.Cells[2].Number;
+      const double principal = row.Cells[3].Number;
+      EXPECT_NEAR(payment, interest + principal, 1e-9) << ToTsv({.Columns = {}, .Rows = {row}, .Note = {}});
+      if (row.Kind == RowKind::Plain) {
+        sums[0] += payment;
+        sums[1] += interest;
+        sums[2] += principal;
+        all[0] += payment;
+        all[1] += interest;
+        all[2] += principal;
+        const int period = static_cast<int>(row.Cells[0].Number);
+        Desk amort;
+        amort.Keys(std::string(setup) + " " + std::to_string(period) + " INPUT " + std::to_string(period) + " SHIFT FV = =");
+        const double shown = Value(amort.Report());
+        EXPECT_EQ(std::fabs(shown), std::fabs(interest)) << "period " << period;
+        differs = differs || shown != interest;
+      } else {
+        const double* expected = row.Kind == RowKind::Subtotal ? sums : all;
+        EXPECT_NEAR(payment, expected[0], 1e-6) << row.Cells[0].Text;
+        EXPECT_NEAR(interest, expected[1], 1e-6) << row.Cells[0].Text;
+        EXPECT_NEAR(principal, expected[2], 1e-6) << row.Cells[0].Text;
+        sums[0] = sums[1] = sums[2] = 0;
+      }
+    }
+    EXPECT_EQ(differs, t.Note.find("AMORT, which gives interest the sign of PMT") != std::string::npos) << t.Note;
+  }
+}
+
+TEST(Schedule, TheNoteSaysWhereAmortShowsTheOtherSign) {
+  Desk d;
+  d.Keys("24 N 6 I/YR 500 +/- PV 100 +/- PMT");
+  EXPECT_EQ(ScheduleTable(d.State()).Note,
+            "interest carries its own sign here, so that payment = interest + principal; AMORT, which gives "
+            "interest the sign of PMT, shows the opposite sign for periods 1\u201324");
+  Desk past;
+  past.Keys("2 N 12 I/YR 1000 PV 0 FV PMT 4 N");
+  EXPECT_EQ(ScheduleTable(past.State()).Note,
+            "interest carries its own sign here, so that payment = interest + principal; AMORT, which gives "
+            "interest the sign of PMT, shows the opposite sign for period 4");
+}
+
+// A year row sums the periods of a year; a year of one period would only repeat its row.
+TEST(Schedule, YearRowsOnlyForYearsOfSeveralPeriods) {
+  const struct {
+    const char* Keys;
+    size_t Subtotals;
+  } cases[] = {
+      {"1 SHIFT PMT 10 N 5 I/YR 1000 PV 0 FV PMT", 0},
+      {"2 SHIFT PMT 10 N 5 I/YR 1000 PV 0 FV PMT", 5},
+      {"12 SHIFT PMT 13 N 5 I/YR 1000 PV 0 FV PMT", 1},  // the second year holds period 13 alone
+      {"12 SHIFT PMT 14 N 5 I/YR 1000 PV 0 FV PMT", 2},
+  };
+  for (const auto& c : cases) {
+    Desk d;
+    d.Keys(c.Keys);
+    const Table t = ScheduleTable(d.State());
+    EXPECT_EQ(std::count_if(t.Rows.begin(), t.Rows.end(), [](const TableRow& r) { return r.Kind == RowKind::Subtotal; }),
+              static_cast<long>(c.Subtotals))
+        << c.Keys;
+  }
+}
+
 struct UnusableN {
   const char* Keys;
   const char* Note;
@@ -219,27 +308,94 @@ TEST(Flows, ListsEachFlowWithItsPeriodsNpvAndTheIrrFoundForIt) {
             "CF0\t-1000\t1\t0\t0\n"
             "CF1\t300\t3\t1\t3\n"
             "CF2\t500\t1\t4\t4\n"
-            "I/YR\t10\n"
-            "NPV\t87.5623249778\n");
+            "I/YR\t10\t\t\t\n"
+            "NPV\t87.5623249778\t\t\t\n"
+            "rates\tone: the amounts change sign once\t\t\t\n");
+  // Every line has the header's five fields.
   EXPECT_EQ(ToCsv(FlowsTable(d.State())),
             "flow,amount,count,first period,last period\r\n"
             "CF0,-1000,1,0,0\r\n"
             "CF1,300,3,1,3\r\n"
             "CF2,500,1,4,4\r\n"
-            "I/YR,10\r\n"
-            "NPV,87.5623249778\r\n");
+            "I/YR,10,,,\r\n"
+            "NPV,87.5623249778,,,\r\n"
+            "rates,one: the amounts change sign once,,,\r\n");
   d.Keys("SHIFT CST");
   const Table found = FlowsTable(d.State());
-  ASSERT_EQ(found.Rows.back().Cells[0].Text, "IRR/YR");
-  EXPECT_EQ(found.Rows.back().Cells[1].Number, d.State().Finance.IYr);
+  const TableRow* irr = NamedRow(found, "IRR/YR");
+  ASSERT_NE(irr, nullptr);
+  EXPECT_EQ(irr->Cells[1].Number, d.State().Finance.IYr);
   EXPECT_NEAR(d.State().Finance.IYr, 13.6636208443, 1e-5);
   // The root is polished to the digits the flows determine (13.66362084429301...), so the
   // exported row has all twelve of them right.
   const std::string tsv = d.Tsv(DeskPage::Flows);
-  EXPECT_EQ(tsv.substr(tsv.rfind("IRR/YR")), "IRR/YR\t13.6636208443\n");
+  EXPECT_NE(tsv.find("\nIRR/YR\t13.6636208443\t"), std::string::npos) << tsv;
   // A changed list has no IRR/YR until it is searched again.
   d.Keys("400 SHIFT RCL CFJ 2");
   EXPECT_EQ(d.Tsv(DeskPage::Flows).find("IRR/YR"), std::string::npos);
+}
+
+// NPV and IRR/YR count every entry of the list, so the page lists every flow they count,
+// whatever flow a review or an edit left current: five flows give NPV 1,155.65876648 at 10 %
+// (flows_reference.py), after RCL CF 2, STO CF 2 and x -> CF alike.
+TEST(Flows, ListsEveryFlowAfterReviewsAndEdits) {
+  const std::string list = "1 SHIFT PMT 10000 +/- CFJ 3000 CFJ 4000 CFJ 5000 CFJ 2000 CFJ 10 I/YR ";
+  for (const char* after : {"", "RCL CFJ 2", "RCL CFJ 0", "4000 SHIFT RCL CFJ 2", "RCL CFJ 2 RCL CFJ +", "RCL CFJ 2 SHIFT PRC"}) {
+    SCOPED_TRACE(after);
+    Desk d;
+    d.Keys(list + after);
+    const Table t = FlowsTable(d.State());
+    EXPECT_EQ(LastListedFlow(d.State()), 4);
+    ASSERT_NE(NamedRow(t, "CF4"), nullptr);
+    EXPECT_EQ(NamedRow(t, "CF4")->Cells[1].Number, 2000);
+    EXPECT_EQ(NamedRow(t, "NPV")->Cells[1].Number, 1155.65876648);
+  }
+  // An amount stored beyond the flows keyed lengthens the list; the flows between are zeros.
+  Desk far;
+  far.Keys(list + "700 SHIFT RCL CFJ 7 RCL CFJ 1");
+  EXPECT_EQ(LastListedFlow(far.State()), 7);
+  const Table farTable = FlowsTable(far.State());
+  EXPECT_EQ(NamedRow(farTable, "CF6")->Cells[1].Number, 0);
+  Desk empty;
+  EXPECT_EQ(LastListedFlow(empty.State()), -1);
+}
+
+// The NPV at the rate IRR/YR found is zero to the list's precision and reads 0; an NPV
+// that is small but real keeps its digits.
+TEST(Flows, NpvAtTheRateFoundIsZero) {
+  Desk d;
+  d.Keys("1 SHIFT PMT 10000 +/- CFJ 3000 CFJ 4000 CFJ 5000 CFJ 2000 CFJ SHIFT CST");
+  const Table found = FlowsTable(d.State());
+  EXPECT_EQ(NamedRow(found, "NPV")->Cells[1].Number, 0);
+  EXPECT_NE(d.Tsv(DeskPage::Flows).find("\nNPV\t0\t"), std::string::npos) << d.Tsv(DeskPage::Flows);
+  Desk small;
+  small.Keys("1 SHIFT PMT 10000 +/- CFJ 10000.01 CFJ 0 I/YR");
+  const Table smallTable = FlowsTable(small.State());
+  EXPECT_NEAR(NamedRow(smallTable, "NPV")->Cells[1].Number, 0.01, 1e-9);
+}
+
+// How many rates the list can have, from the sign changes of its amounts; with several,
+// which one IRR/YR found.
+TEST(Flows, SaysHowManyRatesTheListCanHave) {
+  const struct {
+    const char* Keys;
+    const char* Rates;
+  } cases[] = {
+      {"100 CFJ 200 CFJ", "none: the amounts never change sign"},
+      {"RCL CFJ 0", "any: every amount is 0"},
+      {"100 +/- CFJ 0 CFJ 110 CFJ", "one: the amounts change sign once"},
+      {"100 +/- CFJ 230 CFJ 132 +/- CFJ", "up to 2: the amounts change sign 2 times; IRR/YR finds one of them from its guess"},
+      {"100 +/- CFJ 230 CFJ 132 +/- CFJ SHIFT CST",
+       "up to 2: the amounts change sign 2 times; IRR/YR found one of them, the others are not known"},
+  };
+  for (const auto& c : cases) {
+    Desk d;
+    d.Keys(c.Keys);
+    const Table t = FlowsTable(d.State());
+    const TableRow* rates = NamedRow(t, "rates");
+    ASSERT_NE(rates, nullptr) << c.Keys;
+    EXPECT_EQ(rates->Cells[1].Text, c.Rates) << c.Keys;
+  }
 }
 
 TEST(Flows, EditsGoThroughTheKeysOperations) {

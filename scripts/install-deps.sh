@@ -11,23 +11,35 @@ xvfb xfonts-base xdotool x11-utils x11-apps imagemagick xdg-utils xclip clang li
 openbox wmctrl matchbox-window-manager
 dpkg-dev file groff-base desktop-file-utils appstream librsvg2-bin
 weston libegl1 libgl1-mesa-dri libdecor-0-plugin-1-cairo"
+# Tools a test reads results back with (Gnumeric's ssconvert opens the exported CSV as a
+# spreadsheet). Installed with the rest; a user who cannot install packages still builds and
+# tests, and those tests say they skip.
+TEST_TOOLS="gnumeric"
 
-missing=""
-for p in $PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
-done
-[ -z "$missing" ] && exit 0
+missing_of() {
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      printf ' %s' "$p"
+    fi
+  done
+}
+# shellcheck disable=SC2086
+missing=$(missing_of $PACKAGES)
+# shellcheck disable=SC2086
+missing_tools=$(missing_of $TEST_TOOLS)
+[ -z "$missing$missing_tools" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing missing packages:$missing"
+  echo "Installing missing packages:$missing$missing_tools"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends $missing
-else
-  echo "Missing Debian packages:$missing" >&2
+  apt-get install -y -qq --no-install-recommends $missing $missing_tools
+elif [ -n "$missing" ]; then
+  echo "Missing Debian packages:$missing$missing_tools" >&2
   echo "Install them with:" >&2
-  echo "  sudo apt-get install -y$missing" >&2
+  echo "  sudo apt-get install -y$missing$missing_tools" >&2
   exit 1
+else
+  echo "Optional test tools missing:$missing_tools (the tests that need them skip)." >&2
+  echo "Install them with: sudo apt-get install -y$missing_tools" >&2
 fi

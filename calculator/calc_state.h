@@ -10,6 +10,7 @@
 
 #include "calculator/host.h"
 #include "calculator/tape.h"
+#include "numeric/compensated_sum.h"
 #include "numeric/interruptible_worker.h"
 
 // ---- Stored records: laid out byte for byte as the 680-byte state file holds them. ----
@@ -173,6 +174,26 @@ struct StatPair {
   int32_t OtherLabel;     // label index of OtherValue
 };
 
+// The statistics data's sums shifted by its first point, (x0, y0): Σ(x − x0), Σ(y − y0),
+// Σ(x − x0)², Σ(y − y0)² and Σ(x − x0)(y − y0), in full double precision with compensated
+// addition. The registers keep the six sums as they are defined (squares rounded to twelve
+// digits), and differences of those cancel the digits of data far from 0 (1000000001,
+// 1000000002, 1000000003 would have no spread at all); the results are worked out from
+// these instead, as long as they describe the registers: Registers holds n, Σx, Σy, Σx²,
+// Σy², Σxy as they stood when these were last brought up to date. A state file from
+// elsewhere, or a sum changed any other way, breaks that match.
+constexpr int kStatSumCount = 6;
+struct StatShift {
+  double X0 = 0.0;
+  double Y0 = 0.0;
+  CompensatedSum Dx;
+  CompensatedSum Dy;
+  CompensatedSum Dxx;
+  CompensatedSum Dyy;
+  CompensatedSum Dxy;
+  double Registers[kStatSumCount] = {};
+};
+
 // ---- The calculator state. ----
 
 struct IrrRecord {
@@ -219,6 +240,9 @@ struct CalcValues {
   // Algebraic evaluation: oldest entries first.
   std::vector<char16_t> OperatorStack;  // "+", "−", "×", "÷", "^" or "("
   std::vector<double> ValueStack;       // pending left operands
+
+  // The statistics sums shifted by the first point, beside the registers' (undo keeps both).
+  StatShift Shift{};
 
   // Cash flows, solver, timed message.
   int32_t IndexTensPending = 0;     // "." in RCL CF / STO CF: next digit selects 10..19

@@ -34,6 +34,7 @@ void ResetRegisters(CalcState& s) {
 void ResetStatSums(CalcState& s) {
   for (int i = kStatCountRegister; i < kRegisterCount; ++i) s.Registers.StorageRegisters[i] = 0.0;
   s.Mode.TwoVariableData = 0;
+  s.Shift = StatShift{};  // no data, and the zeros it describes
 }
 
 void ResetBusinessBlock(CalcState& s) {

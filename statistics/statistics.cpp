@@ -3,6 +3,8 @@
 #include "statistics/statistics.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "calculator/evaluation.h"
 #include "calculator/messages.h"
@@ -73,6 +75,168 @@ void PostWithOptionalPartner(CalcState& s, int label, double result, int otherLa
   } else {
     Post(s, label, result);
   }
+}
+
+// ---- The sums shifted by the first point (StatShift). ----
+
+double* RegisterSums(CalcState& s) { return s.Registers.StorageRegisters + kStatCountRegister; }
+const double* RegisterSums(const CalcState& s) { return s.Registers.StorageRegisters + kStatCountRegister; }
+
+// The shifted sums describe the registers: these hold, bit for bit, what they held when the
+// shifted sums were last brought up to date.
+bool ShiftTracksRegisters(const CalcState& s) {
+  return std::memcmp(RegisterSums(s), s.Shift.Registers, sizeof s.Shift.Registers) == 0;
+}
+
+// x - x0 for two values that hold twelve-digit decimals, as every keyed and computed value
+// does: close together, their difference is a decimal of few digits, and the plain
+// difference of the doubles nearest them keeps their own error, a unit of the sixteenth
+// digit of x, which can be the fifth of the difference. Both are read on the twelve-digit
+// grid of the larger (exact whole numbers below 2^53) and subtracted there.
+double DecimalDifference(double x, double x0) {
+  const double larger = std::fmax(std::fabs(x), std::fabs(x0));
+  if (!(larger > 0) || !std::isfinite(larger)) return x - x0;
+  const int k = 11 - static_cast<int>(std::floor(std::log10(larger)));
+  if (k < -22 || k > 22) return x - x0;
+  const double scale = std::pow(10.0, std::abs(k));  // exact up to 1E22
+  const double mx = std::nearbyint(k >= 0 ? x * scale : x / scale);
+  const double m0 = std::nearbyint(k >= 0 ? x0 * scale : x0 / scale);
+  const double d = mx - m0;  // exact: both below 1E12 in size
+  return k >= 0 ? d / scale : d * scale;
+}
+
+// Σ+ (sign 1) or Σ− (sign -1) of the point (x, y) in the shifted sums.
+void ShiftPoint(StatShift& shift, double x, double y, double sign) {
+  const double dx = DecimalDifference(x, shift.X0);
+  const double dy = DecimalDifference(y, shift.Y0);
+  shift.Dx.Add(sign * dx);
+  shift.Dy.Add(sign * dy);
+  shift.Dxx.Add(sign * (dx * dx));
+  shift.Dyy.Add(sign * (dy * dy));
+  shift.Dxy.Add(sign * (dx * dy));
+}
+
+// After Σ+ or Σ−: the shifted sums follow when they described the registers before (or
+// there were no points, and the first one starts them), else they stay out of step.
+void FollowPoint(CalcState& s, bool tracked, double nBefore, double x, double y, double sign) {
+  StatShift& shift = s.Shift;
+  if (nBefore == 0 && sign > 0) {
+    shift = StatShift{};
+    shift.X0 = x;
+    shift.Y0 = y;
+    tracked = true;
+  }
+  if (!tracked) return;
+  ShiftPoint(shift, x, y, sign);
+  if (RegisterSums(s)[0] == 0) {
+    // No points left: nothing to shift by until the next one.
+    shift = StatShift{};
+  }
+  std::memcpy(shift.Registers, RegisterSums(s), sizeof shift.Registers);
+}
+
+// The data's moments from the shifted sums, in the widest floating type: its means, and its
+// sums of squares and products about the means (not times n).
+struct Moments {
+  long double N;
+  long double MeanX;  // x0 + Σ(x − x0) / n
+  long double MeanY;
+  long double DeltaX;  // Σ(x − x0) / n, the mean's distance from x0
+  long double DeltaY;
+  long double Sxx;
+  long double Syy;
+  long double Sxy;
+  long double SumY;    // Σy
+  long double SumXY;   // Σ(x − x0) y, so that Σxy = x0 Σy + SumXY
+};
+
+// Whether the shifted sums can serve: they describe the registers, and the squares and
+// products of the distances from the first point neither overflowed nor vanished below the
+// doubles (data that far out take the registers' way).
+bool ShiftUsable(const CalcState& s) {
+  if (!ShiftTracksRegisters(s)) return false;
+  const StatShift& h = s.Shift;
+  const double n = RegisterSums(s)[0];
+  if (!(n > 0) || !std::isfinite(h.X0) || !std::isfinite(h.Y0)) return false;
+  for (const CompensatedSum* sum : {&h.Dx, &h.Dy, &h.Dxx, &h.Dyy, &h.Dxy}) {
+    if (!std::isfinite(sum->Value) || !std::isfinite(sum->Compensation)) return false;
+  }
+  // Distances whose squares fell below the doubles' range would read as no spread.
+  auto squaresKept = [n](const CompensatedSum& d, const CompensatedSum& squares) {
+    return squares.Value == 0 ? d.Value == 0 && d.Compensation == 0 : std::fabs(squares.Value) >= n * 1e-290;
+  };
+  return squaresKept(h.Dx, h.Dxx) && squaresKept(h.Dy, h.Dyy);
+}
+
+Moments MomentsOf(const CalcState& s) {
+  const StatShift& h = s.Shift;
+  Moments m{};
+  m.N = RegisterSums(s)[0];
+  const long double dx = h.Dx.Total();
+  const long double dy = h.Dy.Total();
+  m.DeltaX = dx / m.N;
+  m.DeltaY = dy / m.N;
+  m.MeanX = h.X0 + m.DeltaX;
+  m.MeanY = h.Y0 + m.DeltaY;
+  // Sums of squares about the mean; never below 0, though rounding could say so.
+  m.Sxx = std::fmax(h.Dxx.Total() - dx * m.DeltaX, 0.0L);
+  m.Syy = std::fmax(h.Dyy.Total() - dy * m.DeltaY, 0.0L);
+  m.Sxy = h.Dxy.Total() - dx * m.DeltaY;
+  m.SumY = m.N * h.Y0 + dy;
+  m.SumXY = h.Y0 * dx + h.Dxy.Total();
+  return m;
+}
+
+// ---- The registers' way, and what it may lose. ----
+
+// How far a result worked out from the registers' sums can lie from the data's: the squares
+// went in rounded to twelve digits (5E-12 of each), a rounded difference cuts below the
+// twelfth digit of its larger operand, and a plain sum of n values rounds by about n
+// units of the sixteenth digit.
+struct RegisterBounds {
+  long double N, MeanX, MeanY, Sxx, Syy, Sxy;
+  long double dMeanX, dMeanY, dSxx, dSyy, dSxy;
+};
+
+RegisterBounds BoundsOf(const Sums& t) {
+  constexpr long double kCut = 2e-11L;      // a rounded difference, with room
+  constexpr long double kSquare = 5e-12L;   // a square or product rounded to twelve digits
+  constexpr long double kDouble = 2.3e-16L;
+  RegisterBounds b{};
+  b.N = t.N;
+  const long double x = t.X, y = t.Y, x2 = t.X2, y2 = t.Y2, xy = t.XY;
+  b.MeanX = x / b.N;
+  b.MeanY = y / b.N;
+  b.dMeanX = kDouble * (std::fabs(x) + b.N * std::sqrt(std::fabs(b.N * x2))) / b.N;
+  b.dMeanY = kDouble * (std::fabs(y) + b.N * std::sqrt(std::fabs(b.N * y2))) / b.N;
+  b.Sxx = x2 - x * x / b.N;
+  b.Syy = y2 - y * y / b.N;
+  b.Sxy = xy - x * y / b.N;
+  b.dSxx = kSquare * std::fabs(x2) + kCut * std::fmax(std::fabs(x2), x * x / b.N);
+  b.dSyy = kSquare * std::fabs(y2) + kCut * std::fmax(std::fabs(y2), y * y / b.N);
+  b.dSxy = kSquare * std::sqrt(std::fabs(x2 * y2)) + kCut * std::fmax(std::fabs(xy), std::fabs(x * y / b.N));
+  return b;
+}
+
+// A value the display would show differently somewhere within delta of it: its digits are
+// not all known, and the statistics error says so instead of a wrong number.
+bool LosesShownDigits(const CalcState& s, double v, long double delta) {
+  if (!(delta >= 0) || !std::isfinite(static_cast<double>(delta))) return true;
+  const double d = static_cast<double>(delta);
+  const std::u16string shown = FormatNumber(s, v);
+  return FormatNumber(s, v - d) != shown || FormatNumber(s, v + d) != shown;
+}
+
+// Distances from a square root, and a quotient, within the bounds of their operands.
+long double RootSpread(long double sum, long double dSum, long double divisor) {
+  const long double root = std::sqrt(std::fmax(sum, 0.0L) / divisor);
+  const long double high = std::sqrt((std::fmax(sum, 0.0L) + dSum) / divisor) - root;
+  const long double low = root - std::sqrt(std::fmax(sum - dSum, 0.0L) / divisor);
+  return std::fmax(high, low);
+}
+
+long double Relative(long double delta, long double v) {
+  return v == 0 ? (delta == 0 ? 0.0L : INFINITY) : delta / std::fabs(v);
 }
 
 // The sums hold the squares and products of the points as NormalizeResult leaves them: one
@@ -158,13 +322,16 @@ void AddStatPoint(CalcState& s) {
   const bool pair = s.InputPending != 0;
   TakePoint(s, x, y);
   PrintTape(s, pair ? y : x, "\u03A3+");
+  const bool tracked = ShiftTracksRegisters(s);
   Sums t = SumsOf(s);
+  const double before = t.N;
   t.N += 1;
   t.X += x;
   t.Y += y;
   t.X2 += NormalizeResult(x * x);
   t.Y2 += NormalizeResult(y * y);
   t.XY += NormalizeResult(x * y);
+  FollowPoint(s, tracked, before, x, y, 1.0);
   ShowCount(s, t.N);
 }
 
@@ -178,12 +345,15 @@ void RemoveStatPoint(CalcState& s) {
     const bool pair = s.InputPending != 0;
     TakePoint(s, x, y);
     PrintTape(s, pair ? y : x, "\u03A3\u2212");
+    const bool tracked = ShiftTracksRegisters(s);
+    const double before = t.N;
     t.N -= 1;
     t.X -= x;
     t.Y -= y;
     t.X2 -= NormalizeResult(x * x);
     t.Y2 -= NormalizeResult(y * y);
     t.XY -= NormalizeResult(x * y);
+    FollowPoint(s, tracked, before, x, y, -1.0);
   }
   ShowCount(s, t.N);
 }
@@ -194,6 +364,12 @@ void ShowMeans(CalcState& s) {
     ShowError(s, MsgEmptyList);
     return;
   }
+  if (ShiftUsable(s)) {
+    const Moments m = MomentsOf(s);
+    PostWithOptionalPartner(s, LabelXBar, NormalizeResult(static_cast<double>(m.MeanX)), LabelYBar,
+                            NormalizeResult(static_cast<double>(m.MeanY)));
+    return;
+  }
   // Plain sums of values within the range overflow only after some 1E8 points of 1E300.
   if (!std::isfinite(t.X) || !std::isfinite(t.Y)) {
     ShowError(s, MsgStatistics);
@@ -201,6 +377,11 @@ void ShowMeans(CalcState& s) {
   }
   double xbar = NormalizeResult(t.X / t.N);
   double ybar = NormalizeResult(t.Y / t.N);
+  const RegisterBounds b = BoundsOf(t);
+  if (LosesShownDigits(s, xbar, b.dMeanX) || (s.Mode.TwoVariableData == 1 && LosesShownDigits(s, ybar, b.dMeanY))) {
+    ShowError(s, MsgStatistics);
+    return;
+  }
   PostWithOptionalPartner(s, LabelXBar, xbar, LabelYBar, ybar);
 }
 
@@ -212,6 +393,18 @@ void ShowDeviations(CalcState& s, bool sample) {
     ShowError(s, MsgEmptyList);
     return;
   }
+  const bool pair = s.Mode.TwoVariableData == 1;
+  if (ShiftUsable(s)) {
+    if (sample && !(t.N > 1)) {
+      ShowError(s, MsgStatistics);
+      return;
+    }
+    const Moments m = MomentsOf(s);
+    const long double divisor = sample ? m.N - 1 : m.N;
+    PostWithOptionalPartner(s, sample ? LabelSx : LabelSigmaX, NormalizeResult(static_cast<double>(std::sqrt(m.Sxx / divisor))),
+                            sample ? LabelSy : LabelSigmaY, NormalizeResult(static_cast<double>(std::sqrt(m.Syy / divisor))));
+    return;
+  }
   if (!VariableReadable(t.X, t.X2, t.N) || !VariableReadable(t.Y, t.Y2, t.N)) {
     ShowError(s, MsgStatistics);
     return;
@@ -219,30 +412,37 @@ void ShowDeviations(CalcState& s, bool sample) {
   double v = 1 / t.N;
   double sxx = SubtractRounded(t.X2, (v * t.X) * t.X);
   double syy = SubtractRounded(t.Y2, (v * t.Y) * t.Y);
-  if (sample) {
-    if (!(t.N > 1 && sxx >= 0 && syy >= 0)) {
-      ShowError(s, MsgStatistics);
-      return;
-    }
-    double w = 1 / (t.N - 1);
-    PostWithOptionalPartner(s, LabelSx, NormalizeResult(std::sqrt(w * sxx)), LabelSy,
-                            NormalizeResult(std::sqrt(w * syy)));
-  } else {
-    if (!(sxx >= 0 && syy >= 0)) {
-      ShowError(s, MsgStatistics);
-      return;
-    }
-    PostWithOptionalPartner(s, LabelSigmaX, NormalizeResult(std::sqrt(v * sxx)), LabelSigmaY,
-                            NormalizeResult(std::sqrt(v * syy)));
+  if (!(sxx >= 0 && syy >= 0) || (sample && !(t.N > 1))) {
+    ShowError(s, MsgStatistics);
+    return;
   }
+  const double divisor = sample ? t.N - 1 : t.N;
+  const double w = 1 / divisor;
+  const double dx = NormalizeResult(std::sqrt(w * sxx));
+  const double dy = NormalizeResult(std::sqrt(w * syy));
+  // The differences of the registers' sums cancel the digits of data far from 0.
+  const RegisterBounds b = BoundsOf(t);
+  if (LosesShownDigits(s, dx, RootSpread(b.Sxx, b.dSxx, divisor)) ||
+      (pair && LosesShownDigits(s, dy, RootSpread(b.Syy, b.dSyy, divisor)))) {
+    ShowError(s, MsgStatistics);
+    return;
+  }
+  PostWithOptionalPartner(s, sample ? LabelSx : LabelSigmaX, dx, sample ? LabelSy : LabelSigmaY, dy);
 }
+
+// An estimate and its partner (r beside x̂, m beside ŷ), or the statistics error.
+struct Estimate {
+  bool Ok = false;
+  double Value = 0.0;
+  double Partner = 0.0;
+};
 
 // The estimates of data beyond the plain formulas, from the sums divided by powers of ten
 // that bring the squares of each variable near 1. Powers of ten keep every digit in its
 // decimal place, so the rounded differences cut the same digits as the plain formulas do;
 // the estimate is the other mean plus the slope times the distance from the mean, with the
 // powers of ten put back in one step.
-void ShowScaledEstimate(CalcState& s, const Sums& t, double input, bool estimateX) {
+Estimate ScaledEstimate(const Sums& t, double input, bool estimateX) {
   double n = t.N;
   int kx = DecimalScale(t.X2);
   int ky = DecimalScale(t.Y2);
@@ -256,21 +456,71 @@ void ShowScaledEstimate(CalcState& s, const Sums& t, double input, bool estimate
   double ybar = t.Y / n;
   if (estimateX) {
     bool spread = (sxx > 0 && syy > 0) || (sxx < 0 && syy < 0);
-    if (!spread || sxy == 0 || !std::isfinite(slope)) {
-      ShowError(s, MsgStatistics);
-      return;
-    }
+    if (!spread || sxy == 0 || !std::isfinite(slope)) return {};
     double xhat = xbar + ScaledQuotient(input - ybar, slope, kx - ky);
     double r = NormalizeResult(sxy / (std::sqrt(std::fabs(sxx)) * std::sqrt(std::fabs(syy))));
-    PostPair(s, LabelXEst, xhat, LabelR, r);
-  } else {
-    if (sxx == 0 || !std::isfinite(slope)) {
-      ShowError(s, MsgStatistics);
-      return;
-    }
-    double yhat = ybar + ScaledProduct(slope, input - xbar, ky - kx);
-    PostPair(s, LabelYEst, yhat, LabelM, NormalizeResult(ScaledProduct(slope, 1.0, ky - kx)));
+    return {.Ok = true, .Value = xhat, .Partner = r};
   }
+  if (sxx == 0 || !std::isfinite(slope)) return {};
+  double yhat = ybar + ScaledProduct(slope, input - xbar, ky - kx);
+  return {.Ok = true, .Value = yhat, .Partner = NormalizeResult(ScaledProduct(slope, 1.0, ky - kx))};
+}
+
+// The estimates from the registers' sums as they are defined.
+Estimate RegisterEstimate(const Sums& t, double input, bool estimateX) {
+  if (!WithinPlainFormulas(t, input)) return ScaledEstimate(t, input, estimateX);
+  const double n = t.N;
+  // n times the corrected sums of squares and products.
+  double sxx = SubtractRounded(t.X2 * n, t.X * t.X);
+  double syy = SubtractRounded(t.Y2 * n, t.Y * t.Y);
+  double sxy = SubtractRounded(t.XY * n, t.Y * t.X);
+  if (estimateX) {
+    double h = syy * sxx;
+    if (!(h > 0) || sxx == 0 || sxy == 0) return {};
+    double m = NormalizeResult((1 / sxx) * sxy);
+    double b = ((1 / sxx) / n) * SubtractRounded(t.Y * sxx, t.X * sxy);
+    double xhat = SubtractRounded(input, b) / m;
+    return {.Ok = true, .Value = xhat, .Partner = NormalizeResult(sxy / std::sqrt(h))};
+  }
+  if (sxx == 0) return {};
+  double yhat = ((1 / sxx) / n) * AddRounded(t.Y * sxx, SubtractRounded(n * input, t.X) * sxy);
+  return {.Ok = true, .Value = yhat, .Partner = NormalizeResult((1 / sxx) * sxy)};
+}
+
+// Whether a register estimate may lose the digits shown: the slope, the correlation and
+// the means it rests on, each within its bound.
+bool EstimateLosesDigits(const CalcState& s, const Sums& t, double input, bool estimateX, const Estimate& e) {
+  const RegisterBounds b = BoundsOf(t);
+  const long double m = b.Sxy / b.Sxx;
+  const long double dm = std::fabs(m) * (Relative(b.dSxy, b.Sxy) + Relative(b.dSxx, b.Sxx));
+  long double dValue;
+  long double dPartner;
+  if (estimateX) {
+    const long double r = b.Sxy / (std::sqrt(std::fabs(b.Sxx)) * std::sqrt(std::fabs(b.Syy)));
+    dPartner = std::fabs(r) * (Relative(b.dSxy, b.Sxy) + 0.5L * Relative(b.dSxx, b.Sxx) + 0.5L * Relative(b.dSyy, b.Syy));
+    dValue = b.dMeanX + b.dMeanY / std::fabs(m) + std::fabs(input - b.MeanY) * dm / (m * m);
+  } else {
+    dPartner = dm;
+    dValue = b.dMeanY + dm * std::fabs(input - b.MeanX) + std::fabs(m) * b.dMeanX;
+  }
+  return LosesShownDigits(s, e.Value, dValue) || LosesShownDigits(s, e.Partner, dPartner);
+}
+
+// The estimates from the shifted sums: ŷ = ȳ + m (x − x̄), x̂ = x̄ + (y − ȳ) ÷ m.
+Estimate ShiftedEstimate(const CalcState& s, double input, bool estimateX) {
+  const Moments m = MomentsOf(s);
+  const StatShift& h = s.Shift;
+  if (estimateX) {
+    if (!(m.Sxx > 0 && m.Syy > 0) || m.Sxy == 0) return {};
+    const long double slope = m.Sxy / m.Sxx;
+    const long double xhat = h.X0 + m.DeltaX + (DecimalDifference(input, h.Y0) - m.DeltaY) / slope;
+    const long double r = m.Sxy / (std::sqrt(m.Sxx) * std::sqrt(m.Syy));
+    return {.Ok = true, .Value = static_cast<double>(xhat), .Partner = NormalizeResult(static_cast<double>(r))};
+  }
+  if (!(m.Sxx > 0)) return {};
+  const long double slope = m.Sxy / m.Sxx;
+  const long double yhat = h.Y0 + m.DeltaY + slope * (DecimalDifference(input, h.X0) - m.DeltaX);
+  return {.Ok = true, .Value = static_cast<double>(yhat), .Partner = NormalizeResult(static_cast<double>(slope))};
 }
 
 void ShowEstimate(CalcState& s, bool estimateX) {
@@ -286,38 +536,23 @@ void ShowEstimate(CalcState& s, bool estimateX) {
     ShowError(s, MsgEmptyList);
     return;
   }
-  if (!(n > 1) || !PairsReadable(t)) {
+  if (!(n > 1)) {
     ShowError(s, MsgStatistics);
     return;
   }
-  if (!WithinPlainFormulas(t, input)) {
-    ShowScaledEstimate(s, t, input, estimateX);
+  Estimate e;
+  if (ShiftUsable(s)) {
+    e = ShiftedEstimate(s, input, estimateX);
+  } else if (PairsReadable(t)) {
+    e = RegisterEstimate(t, input, estimateX);
+    if (e.Ok && EstimateLosesDigits(s, t, input, estimateX, e)) e.Ok = false;
+  }
+  if (!e.Ok) {
+    ShowError(s, MsgStatistics);
     return;
   }
-  // n times the corrected sums of squares and products.
-  double sxx = SubtractRounded(t.X2 * n, t.X * t.X);
-  double syy = SubtractRounded(t.Y2 * n, t.Y * t.Y);
-  double sxy = SubtractRounded(t.XY * n, t.Y * t.X);
-  if (estimateX) {
-    double h = syy * sxx;
-    if (!(h > 0) || sxx == 0 || sxy == 0) {
-      ShowError(s, MsgStatistics);
-      return;
-    }
-    double m = NormalizeResult((1 / sxx) * sxy);
-    double b = ((1 / sxx) / n) * SubtractRounded(t.Y * sxx, t.X * sxy);
-    double xhat = SubtractRounded(input, b) / m;
-    double r = NormalizeResult(sxy / std::sqrt(h));
-    PostPair(s, LabelXEst, xhat, LabelR, r);
-  } else {
-    if (sxx == 0) {
-      ShowError(s, MsgStatistics);
-      return;
-    }
-    double yhat = ((1 / sxx) / n) * AddRounded(t.Y * sxx, SubtractRounded(n * input, t.X) * sxy);
-    double m = NormalizeResult((1 / sxx) * sxy);
-    PostPair(s, LabelYEst, yhat, LabelM, m);
-  }
+  // The estimate is a result like the others: twelve digits.
+  PostPair(s, estimateX ? LabelXEst : LabelYEst, NormalizeResult(e.Value), estimateX ? LabelR : LabelM, e.Partner);
 }
 
 }  // namespace
@@ -335,9 +570,31 @@ void ClearStatistics(CalcState& s) {
 
 void ShowWeightedMean(CalcState& s) {
   Sums t = SumsOf(s);
-  if (s.Mode.TwoVariableData == 0 || t.Y == 0 || !PairsReadable(t)) {
+  if (s.Mode.TwoVariableData == 0 || t.Y == 0) {
     ShowError(s, MsgStatistics);
     return;
   }
-  Post(s, LabelXw, NormalizeResult(t.XY / t.Y));
+  if (ShiftUsable(s)) {
+    // Σxy ÷ Σy = x0 + Σ(x − x0) y ÷ Σy.
+    const Moments m = MomentsOf(s);
+    if (m.SumY == 0) {
+      ShowError(s, MsgStatistics);
+      return;
+    }
+    Post(s, LabelXw, NormalizeResult(static_cast<double>(s.Shift.X0 + m.SumXY / m.SumY)));
+    return;
+  }
+  if (!PairsReadable(t)) {
+    ShowError(s, MsgStatistics);
+    return;
+  }
+  const double xw = NormalizeResult(t.XY / t.Y);
+  const RegisterBounds b = BoundsOf(t);
+  const long double dXY = 5e-12L * std::sqrt(std::fabs(static_cast<long double>(t.X2) * t.Y2));
+  const long double dY = b.dMeanY * b.N;
+  if (LosesShownDigits(s, xw, std::fabs(xw) * (Relative(dXY, t.XY) + Relative(dY, t.Y)))) {
+    ShowError(s, MsgStatistics);
+    return;
+  }
+  Post(s, LabelXw, xw);
 }

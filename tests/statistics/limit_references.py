@@ -7,7 +7,7 @@ range_limits_test.cpp:
     python3 tests/statistics/limit_references.py
 
 Each row is a data set (the keys that enter its points), the keys of one result, then either
-the value the result must have to 10 significant digits,
+the value the result must have to twelve significant digits,
 or the message the calculator must show because the sums it keeps (squares and products cut
 to the range of 1E-300 to 1E300) no longer say what the points were.
 """
@@ -113,14 +113,20 @@ def rows():
         out.append((d.keys, keys, ERROR, f"{note}, (1E300, 1E300) and (1, 2)"))
     out.append((d.keys, "SHIFT 7", d.mean_x(), "xbar, (1E300, 1E300) and (1, 2)"))
     out.append((d.keys, "SHIFT 7 SHIFT K", d.mean_y(), "ybar, (1E300, 1E300) and (1, 2)"))
-    # One variable whose squares went in as 1E300, or as 0.
-    for name, values in (("1E200 and 3", ["1E200", "3"]), ("1E151 and -1E151", ["1E151", "-1E151"]),
-                         ("1E-160 and 2E-160", ["1E-160", "2E-160"])):
+    # One variable whose squares went in as 1E300, or as 0, and whose distances from the
+    # first point square beyond the doubles too (1E200 - 3) or below them (1E-160): only the
+    # mean is left. The distances of 1E151 and -1E151 (2E151) still square within them.
+    for name, values, spread in (("1E200 and 3", ["1E200", "3"], False),
+                                 ("1E151 and -1E151", ["1E151", "-1E151"], True),
+                                 ("1E-160 and 2E-160", ["1E-160", "2E-160"], False)):
         keys = " ".join(f"{keyed(v)} S+" for v in values) + " "
         xs = [F(D(v)) for v in values]
-        out.append((keys, "SHIFT 7", sum(xs) / len(xs), f"xbar, {name}"))
-        out.append((keys, "SHIFT 8", ERROR, f"sx, {name}"))
-        out.append((keys, "SHIFT 9", ERROR, f"population x, {name}"))
+        n = len(xs)
+        mean = sum(xs) / n
+        squares = sum((x - mean) ** 2 for x in xs)
+        out.append((keys, "SHIFT 7", mean, f"xbar, {name}"))
+        out.append((keys, "SHIFT 8", sqrt(squares / (n - 1)) if spread else ERROR, f"sx, {name}"))
+        out.append((keys, "SHIFT 9", sqrt(squares / n) if spread else ERROR, f"population x, {name}"))
     # Weights whose products with x vanish below 1E-300.
     d = Data([("1E-160", "1E-160"), ("2E-160", "3E-160")])
     out.append((d.keys, "SHIFT 6", ERROR, "xw, products below 1E-300"))

@@ -1,8 +1,9 @@
 // Statistics of data near the ends of the calculator's range: every result is either right
-// to 10 significant digits or the statistics error, never a wrong number. The squares and
-// products in the sums are kept within 1E-300 to 1E300, so data whose squares leave that
-// range can no longer be read from them (only their means can); data whose squares stay
-// inside but whose sums multiplied together do not are still computed. The references are
+// to twelve significant digits or the statistics error, never a wrong number. The squares
+// and products in the sums are kept within 1E-300 to 1E300, and the distances from the first
+// point are squared in doubles, so data whose squares leave both ranges can no longer be
+// read from them (only their means can); data whose squares stay inside but whose sums
+// multiplied together do not are still computed. The references are
 // exact, from the keyed points: limit_references.py beside this file prints the tables.
 #include <gtest/gtest.h>
 
@@ -101,8 +102,8 @@ const LimitCase kCases[] = {
     {7, "SHIFT 8", "error: statistics", 0.0},  // sx, 1E200 and 3
     {7, "SHIFT 9", "error: statistics", 0.0},  // population x, 1E200 and 3
     {8, "SHIFT 7", nullptr, 0.0},  // xbar, 1E151 and -1E151
-    {8, "SHIFT 8", "error: statistics", 0.0},  // sx, 1E151 and -1E151
-    {8, "SHIFT 9", "error: statistics", 0.0},  // population x, 1E151 and -1E151
+    {8, "SHIFT 8", nullptr, 1.41421356237309504880e+151},  // sx, 1E151 and -1E151
+    {8, "SHIFT 9", nullptr, 1.00000000000000000000e+151},  // population x, 1E151 and -1E151
     {9, "SHIFT 7", nullptr, 1.50000000000000000000e-160},  // xbar, 1E-160 and 2E-160
     {9, "SHIFT 8", "error: statistics", 0.0},  // sx, 1E-160 and 2E-160
     {9, "SHIFT 9", "error: statistics", 0.0},  // population x, 1E-160 and 2E-160
@@ -120,8 +121,10 @@ TEST(StatisticsLimits, RightValueOrTheStatisticsError) {
     if (c.Line) {
       EXPECT_EQ(r.Line, c.Line) << keys;
     } else {
+      // Within half a unit of the twelfth significant digit: the reference rounded to twelve.
       double x = std::strtod(r.Value.c_str() + 2, nullptr);
-      EXPECT_NEAR(x, c.Value, std::fabs(c.Value) * 1e-10) << keys << "\n  shows " << r.Line;
+      const double unit = c.Value == 0 ? 0 : std::pow(10.0, std::floor(std::log10(std::fabs(c.Value))) - 11);
+      EXPECT_LE(std::fabs(x - c.Value), 0.5 * unit * (1 + 1e-9)) << keys << "\n  shows " << r.Line;
     }
   }
 }

@@ -62,12 +62,15 @@ TEST(Statistics, TwoVariableDataWithPartners) {
   });
 }
 
+// The registers' squares are rounded to twelve digits, and their differences would leave
+// data like 10000000, 10000001, 10000002 no spread (or a negative one); the deviations come
+// from the sums shifted by the first point instead.
 TEST(Statistics, RoundedSquaresAndRemovedPoints) {
   RunTable({
-      {"10000000 S+ 10000001 S+ 10000002 S+ SHIFT 8", "sx=0.00", "[]", "x=0"},
-      {"10000000 S+ 10000001 S+ 10000002 S+ SHIFT 9", "σx=0.00", "[]", "x=0"},
-      {"1000000 S+ 1000001 S+ 1000002 S+ SHIFT 8", "error: statistics", "[]", nullptr},
-      {"1000000 S+ 1000001 S+ 1000002 S+ SHIFT 9", "error: statistics", "[]", nullptr},
+      {"10000000 S+ 10000001 S+ 10000002 S+ SHIFT 8", "sx=1.00", "[]", "x=1"},
+      {"10000000 S+ 10000001 S+ 10000002 S+ SHIFT 9", "σx=0.82", "[]", "x=0.816496580928"},
+      {"1000000 S+ 1000001 S+ 1000002 S+ SHIFT 8", "sx=1.00", "[]", "x=1"},
+      {"1000000 S+ 1000001 S+ 1000002 S+ SHIFT 9", "σx=0.82", "[]", "x=0.816496580928"},
       {"SHIFT S+", "0.00", "[]", "x=0"},
       {"3 INPUT SHIFT S+", "0.00", "[]", "x=0"},  // the INPUT value is dropped
       {"5 S+ 5 SHIFT S+ STATS 4", "0.00", "[]", "x=0"},
@@ -76,9 +79,13 @@ TEST(Statistics, RoundedSquaresAndRemovedPoints) {
       {"SHIFT 7", "empty list", "[]", nullptr},
       {"SHIFT 9", "empty list", "[]", nullptr},
       {"5 + S+", "invalid input", "[]", nullptr},
-      // The squares overflow the sums: a clear error instead of a wrong deviation.
-      {"1 SHIFT +/- 300 S+ SHIFT 9", "error: statistics", "[]", nullptr},
-      {"1 SHIFT +/- 300 S+ 1 SHIFT +/- 300 S+ SHIFT 8", "error: statistics", "[]", nullptr},
+      // The squares overflow the registers' sums, but the points lie at no distance from the
+      // first one.
+      {"1 SHIFT +/- 300 S+ SHIFT 9", "σx=0.00", "[]", "x=0"},
+      {"1 SHIFT +/- 300 S+ 1 SHIFT +/- 300 S+ SHIFT 8", "sx=0.00", "[]", "x=0"},
+      // ... and where the distances square beyond the doubles too, a clear error instead of a
+      // wrong deviation.
+      {"1 SHIFT +/- 300 S+ 1 S+ SHIFT 8", "error: statistics", "[]", nullptr},
   });
 }
 

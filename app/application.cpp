@@ -46,6 +46,7 @@ void SaveBeforeTheDisplayGoes() {
   if (RunningApplication == nullptr) return;
   SaveInEmergency(RunningApplication->Keeper, RunningApplication->State);
   SaveTape(RunningApplication->Tape, RunningApplication->State.Tape);
+  SaveStatSums(RunningApplication->StatSums, RunningApplication->State.Shift);
 }
 
 // --report-startup: the time to the first frame, and the phases it went to. The phases
@@ -137,8 +138,10 @@ int InitInstance(Application& app, const AppOptions& options) {
   // The tape beside the state file: its owner keeps it, another calculator only shows it.
   if (app.Keeper.Owner) {
     StartTape(app.Tape, app.State.Tape, app.Keeper.Folder);
+    StartStatSums(app.StatSums, app.State.Shift, app.Keeper.Folder);
   } else {
     ReadTapeOnly(app.Keeper.Folder, app.State.Tape);
+    ReadStatSumsOnly(app.Keeper.Folder, app.State.Shift);
   }
   app.TapeNoted = app.State.Tape.Version;
   if (app.Keeper.Owner) {
@@ -221,6 +224,10 @@ bool CreateMainWindow(Application& app) {
     app.Panel.Status = app.Tape.StartMessage;
     app.Panel.StatusIsError = true;
     if (app.Keeper.StartNotice.empty()) app.Session.ShowMessage(u"tape file kept aside (F2)", KeySession::Message::Error);
+  } else if (!app.StatSums.StartMessage.empty()) {
+    // Nothing is lost but digits the registers' sums cannot give: the panel says so.
+    app.Panel.Status = app.StatSums.StartMessage;
+    app.Panel.StatusIsError = true;
   }
   UpdateTitle(app);
   // The window's first size event places the picture, paints and presents it; all of it
@@ -267,6 +274,10 @@ int RunEventLoop(Application& app) {
     }
     if (changed && !app.SavePending) {
       app.SavePending = true;
+      StartWindowTimer(kSaveTimerId, kSaveDelayMs);
+    }
+    // So are the shifted statistics sums, which change with the registers' sums.
+    if (app.Running && StatSumsChanged(app.StatSums, app.State.Shift)) {
       StartWindowTimer(kSaveTimerId, kSaveDelayMs);
     }
     if (app.Running) UpdateTitle(app);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/skin_library.h"
+#include "app/stat_sums_file.h"
 #include "app/state_file.h"
 #include "calculator/resets.h"
 #include "calculator/text.h"
@@ -172,6 +173,8 @@ bool KeyDriver::Start(std::string& error) {
     bool saved = false;
     RestoreStateAtStart(s, options_.StateFile, &saved, &why);
     if (!saved) startError_ = "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + why;
+    // The shifted statistics sums beside it, as the calculator keeps them.
+    StartStatSums(statSums_, s.Shift, parent.empty() ? "." : parent.string());
   }
   ConnectHost(*view_, s);
   RebuildLayout(*view_);
@@ -192,6 +195,10 @@ bool KeyDriver::Finish(std::string& error) {
   std::string why;
   if (!options_.StateFile.empty() && !SaveStateAtClose(session_.State(), options_.StateFile, &why)) {
     error = "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + why;
+    return false;
+  }
+  if (!SaveStatSums(statSums_, session_.State().Shift)) {
+    error = "cannot write the statistics sums " + QuotedForMessage(statSums_.Path) + ": " + statSums_.Problem;
     return false;
   }
   if (!startError_.empty()) {

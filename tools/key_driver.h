@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/stat_sums_file.h"
 #include "calculator/calc_state.h"
 #include "keypad/key_session.h"
 
@@ -61,6 +62,7 @@ class KeyDriver {
   KeySession session_;
   std::unique_ptr<CalculatorView> view_;
   int folderLock_ = -1;     // the state file's folder, locked while it is in use
+  StatSumsKeeper statSums_;  // the shifted statistics sums beside the state file
   std::string startError_;  // the first save failed: Finish reports it
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/stat_sums_file.h"
 #include "app/state_file.h"
 #include "calculator/resets.h"
 #include "platform/file_system.h"
@@ -233,7 +234,9 @@ TEST_F(StateFileTest, FailedSaveLeavesThePreviousFileWhole) {
   EXPECT_EQ(writes, 3);  // the close tried once more, with the same state
   EXPECT_EQ(Bytes(), before);
   for (const auto& entry : fs::directory_iterator(dir_)) {
-    EXPECT_EQ(entry.path().filename(), "kalv200se");  // no temporary left behind
+    // No temporary left behind; kalvex-keys keeps the statistics sums beside the file.
+    EXPECT_TRUE(entry.path().filename() == "kalv200se" || entry.path().filename() == kStatSumsFileName)
+        << entry.path();
   }
 
   CurrentFileOps().Write = RealFileOps().Write;

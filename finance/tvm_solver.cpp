@@ -108,7 +108,11 @@ void ComputeN(CalcState& s) {
     // inputs: u and v are rounded below the twelfth digit of their larger part, and at a small
     // rate q lies so close to 1 that ln(u / v) keeps little but that rounding. The rounded u, v
     // still decide the errors above, and v, only a divisor here, keeps digits enough.
-    double growth = -(AddRounded(f.PV, f.FV) * r * 0.01) / v;
+    // v itself is a rounded sum of a payment and an interest that is no twelve-digit decimal,
+    // and cutting it below its twelfth digit cost N its last digit (at 1,000 % a year); as a
+    // divisor it is taken whole. The rounded v still decides the errors above.
+    const double vWhole = (f.PMT + f.PMT * r * S * 0.01) + f.PV * r * 0.01;
+    double growth = -(AddRounded(f.PV, f.FV) * r * 0.01) / vWhole;
     if (!(q > 0) || !(growth > -1.0)) {
       ShowError(s, MsgNoSolution);
       return;

@@ -1,7 +1,7 @@
 // Time value of money, amortization and NOM%/EFF% at yearly rates from 1E-12 % to 1000 %,
 // END and BEGIN, P/YR 12 and 1, against references evaluated with 50 significant digits
 // outside this code: rate_references.py beside this file prints the table below from the
-// keyed decimals (run it again to regenerate). Each result is held to 10 significant
+// keyed decimals (run it again to regenerate). Each result is held to twelve significant
 // digits, or to 1E-12 where it is itself a difference of amounts at least a thousand times
 // larger (Absolute): there the rounding of those amounts to a double is all that is left.
 #include <gtest/gtest.h>
@@ -20,7 +20,10 @@ struct Reference {
   Accuracy Kind;
 };
 
-constexpr double kSignificant = 1e-10;  // relative: ten significant digits
+// Relative: the reference rounded to twelve significant digits, so within half a unit of
+// its twelfth digit (and a hair for the reference's own last digit).
+constexpr double kTwelveDigits = 0.5 * (1 + 1e-9);
+double Unit(double v) { return std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 11); }
 constexpr double kDifference = 1e-12;   // absolute, for a difference of far larger amounts
 
 // clang-format off
@@ -323,7 +326,7 @@ const Reference kReferences[] = {
 TEST(RateAccuracy, EveryResultMatchesItsReference) {
   for (const Reference& c : kReferences) {
     SessionReport r = RunKeys(c.Keys);
-    double allowed = c.Kind == Relative ? kSignificant * std::fabs(c.Expected) : kDifference;
+    double allowed = c.Kind == Relative ? kTwelveDigits * Unit(c.Expected) : kDifference;
     EXPECT_NEAR(ReportedValue(r), c.Expected, allowed) << c.Keys << "\n  shows " << r.Line;
   }
 }

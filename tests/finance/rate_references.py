@@ -7,7 +7,7 @@ test. Run it and paste its output over the table in rate_accuracy_test.cpp:
 
     python3 tests/finance/rate_references.py
 
-A row is held to 10 significant digits (Relative) or, where the result is itself a
+A row is held to twelve significant digits (Relative) or, where the result is itself a
 difference of amounts at least a thousand times larger than it, to 1E-12 (Absolute).
 """
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/state_file.h"
-#include "keypad/key_session.h"
+#include "support/key_tables.h"
 #include "platform/private_folders.h"
 
 namespace {
@@ -45,10 +45,7 @@ class StatSumsFileTest : public PrivateFolders {
   }
   static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
   static std::string Keys(KeySession& session, const std::string& keys) {
-    std::vector<KeyToken> tokens;
-    std::string error;
-    EXPECT_TRUE(ParseTokens(keys, tokens, error)) << error;
-    for (const KeyToken& t : tokens) session.Run(t);
+    RunTokens(session, keys);
     return session.Report().Line;
   }
 };

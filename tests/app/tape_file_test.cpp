@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "keypad/key_session.h"
+#include "support/key_tables.h"
 #include "platform/private_folders.h"
 
 namespace {
@@ -42,12 +42,7 @@ class TapeFileTest : public PrivateFolders {
   static void Write(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
   }
-  static void Keys(KeySession& session, const std::string& keys) {
-    std::vector<KeyToken> tokens;
-    std::string error;
-    ASSERT_TRUE(ParseTokens(keys, tokens, error)) << error;
-    for (const KeyToken& t : tokens) session.Run(t);
-  }
+  static void Keys(KeySession& session, const std::string& keys) { RunTokens(session, keys); }
 };
 
 TEST_F(TapeFileTest, TheTapeSurvivesARestart) {

@@ -2,27 +2,17 @@
 // finite number within ±1e300 whatever overflows inside.
 #include <gtest/gtest.h>
 
-#include "keypad/key_session.h"
+#include "support/key_tables.h"
 
 namespace {
 
 TEST(Extremes, OverflowsBecomeTheLargestValue) {
-  const struct {
-    const char* Keys;
-    const char* Line;
-    const char* Value;
-  } cases[] = {
+  ExpectKeyRows({
       {"0 I/YR 1 SHIFT +/- 300 PMT 1 SHIFT +/- 300 N 0 FV PV", "pv=−1.00E300", "x=-1e+300"},
-      {"0 I/YR 1 SHIFT +/- 300 PV 0 FV 1 SHIFT +/- - 299 +/- PMT N", "n=1.00E300",
-       "x=1e+300"},
+      {"0 I/YR 1 SHIFT +/- 300 PV 0 FV 1 SHIFT +/- - 299 +/- PMT N", "n=1.00E300", "x=1e+300"},
       {"1 SHIFT +/- 300 PV 1 SHIFT +/- 300 I/YR 1 SHIFT +/- 300 +/- PMT SHIFT FV = = =", "bal=1.00E300",
        "x=1e+300"},
-  };
-  for (const auto& c : cases) {
-    SessionReport r = RunKeys(c.Keys);
-    EXPECT_EQ(r.Line, c.Line) << c.Keys;
-    EXPECT_EQ(r.Value, c.Value) << c.Keys;
-  }
+  });
 }
 
 }  // namespace

@@ -1,28 +1,12 @@
 // One-number functions, percent, SWAP, storage registers and memory, keyed as a user would.
 #include <gtest/gtest.h>
 
-#include "keypad/key_session.h"
+#include "support/key_tables.h"
 
 namespace {
 
-struct Case {
-  const char* Keys;
-  const char* Line;
-  const char* Value;  // nullptr: not checked
-};
-
-void RunTable(std::initializer_list<Case> cases) {
-  for (const Case& c : cases) {
-    SessionReport r = RunKeys(c.Keys);
-    EXPECT_EQ(r.Line, c.Line) << "keys: " << c.Keys;
-    if (c.Value) {
-      EXPECT_EQ(r.Value, c.Value) << "keys: " << c.Keys;
-    }
-  }
-}
-
 TEST(Functions, OneNumberFunctionsAndTheirErrors) {
-  RunTable({
+  ExpectKeyRows({
       {"0 SHIFT /", "error: ÷0", "x=0"},
       {"8 SHIFT /", "0.13", "x=0.125"},
       {"1 SHIFT +/- 200 SHIFT +", "1.00E300", "x=1e+300"},
@@ -46,7 +30,7 @@ TEST(Functions, OneNumberFunctionsAndTheirErrors) {
 }
 
 TEST(Functions, RoundToTheDisplay) {
-  RunTable({
+  ExpectKeyRows({
       {"2 / 3 = SHIFT BS", "0.67", "x=0.67"},
       {"0.004 SHIFT BS", "0.00", "x=0"},
       {"0.005 SHIFT BS", "0.01", "x=0.01"},
@@ -58,7 +42,7 @@ TEST(Functions, RoundToTheDisplay) {
 }
 
 TEST(Functions, SwapExchangesOperandsOrInput) {
-  RunTable({
+  ExpectKeyRows({
       {"2 + 5 SHIFT K", "5.00+2.00", nullptr},
       {"2 + 5 SHIFT K =", "7.00", nullptr},
       {"2 - 5 SHIFT K =", "3.00", nullptr},
@@ -70,7 +54,7 @@ TEST(Functions, SwapExchangesOperandsOrInput) {
 }
 
 TEST(Registers, StoreRecallAndArithmetic) {
-  RunTable({
+  ExpectKeyRows({
       {"5 SHIFT RCL 3 CLR RCL 3", "5.00", "x=5"},
       {"5 SHIFT RCL 000 CLR RCL 00", "5.00", nullptr},
       {"5 SHIFT RCL 3 8 RCL 3", "5.00", nullptr},  // RCL replaces the keyed 8
@@ -89,7 +73,7 @@ TEST(Registers, StoreRecallAndArithmetic) {
 }
 
 TEST(Registers, MemoryKeys) {
-  RunTable({
+  ExpectKeyRows({
       {"100 >M", "mem=100.00", "x=100"},
       {"100 >M 5 M+", "5.00", "x=5"},
       {"100 >M 5 M+ RM", "mem=105.00", "x=105"},
@@ -102,7 +86,7 @@ TEST(Registers, MemoryKeys) {
 }
 
 TEST(Registers, StatsPrefixRecallsOnlyTheSums) {
-  RunTable({
+  ExpectKeyRows({
       {"STATS 4", "0.00", "x=0"},
       {"5 STATS 1", "5", nullptr},  // 0..3 only end the prefix
       {"5 STATS 000", "5", nullptr},

@@ -3,25 +3,9 @@
 
 #include <string>
 
-#include "keypad/key_session.h"
+#include "support/key_tables.h"
 
 namespace {
-
-struct Case {
-  std::string Keys;
-  const char* Line;
-  const char* Value;  // nullptr: not checked
-};
-
-void RunTable(std::initializer_list<Case> cases) {
-  for (const Case& c : cases) {
-    SessionReport r = RunKeys(c.Keys);
-    EXPECT_EQ(r.Line, c.Line) << "keys: " << c.Keys;
-    if (c.Value) {
-      EXPECT_EQ(r.Value, c.Value) << "keys: " << c.Keys;
-    }
-  }
-}
 
 std::string Flows(int count) {
   std::string keys;
@@ -32,7 +16,7 @@ std::string Flows(int count) {
 const std::string kList = "100 +/- CFJ 50 CFJ 3 SHIFT CFJ 70 CFJ ";
 
 TEST(CashFlows, EnteringTheList) {
-  RunTable({
+  ExpectKeyRows({
       {"100 +/- CFJ", "cf(0)=−100.00", "x=-100"},
       {"100 +/- CFJ 50 CFJ", "cf(1)=50.00", nullptr},
       {"100 +/- CFJ 50 CFJ 3 SHIFT CFJ", "n(1)=3.00", "x=3"},
@@ -49,7 +33,7 @@ TEST(CashFlows, EnteringTheList) {
 }
 
 TEST(CashFlows, CountsAreWholeNumbersOneTo99) {
-  RunTable({
+  ExpectKeyRows({
       {"5 CFJ 6 CFJ 0 SHIFT CFJ", "invalid input", nullptr},
       {"5 CFJ 6 CFJ 100 SHIFT CFJ", "invalid input", nullptr},
       {"5 CFJ 6 CFJ 2.5 SHIFT CFJ", "invalid input", nullptr},
@@ -61,7 +45,7 @@ TEST(CashFlows, CountsAreWholeNumbersOneTo99) {
 }
 
 TEST(CashFlows, ReviewAndCorrection) {
-  RunTable({
+  ExpectKeyRows({
       {"5 CFJ 6 CFJ RCL CFJ 3 7 CFJ RCL CFJ 4", "cf(4)=7.00", nullptr},
       {"5 CFJ 6 CFJ RCL CFJ 3 7 CFJ RCL SHIFT CFJ", "n(4)=1.00", nullptr},
       {"RCL CFJ . 5", "cf(15)=0.00", nullptr},

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calculator/result.h"
-#include "finance/key_cases.h"
+#include "support/key_tables.h"
 #include "cash_flows/npv_irr.h"
 #include "numeric/rate_factors.h"
 

@@ -13,24 +13,14 @@
 #include "keypad/flow_edits.h"
 #include "keypad/pasted_column.h"
 #include "desk/tables.h"
-#include "keypad/key_session.h"
+#include "support/key_tables.h"
 
 namespace {
 
-class Desk {
+// A calculator with its tables at hand.
+class Desk : public DrivenCalculator {
  public:
-  void Keys(const std::string& keys) {
-    std::vector<KeyToken> tokens;
-    std::string error;
-    ASSERT_TRUE(ParseTokens(keys, tokens, error)) << error;
-    for (const KeyToken& t : tokens) session_.Run(t);
-  }
-  CalcState& State() { return session_.State(); }
   std::string Tsv(DeskPage page) { return ToTsv(PageTable(State(), page)); }
-  SessionReport Report() { return session_.Report(); }
-
- private:
-  KeySession session_;
 };
 
 std::string TapeOf(const std::string& keys) {
@@ -115,7 +105,7 @@ const TableRow* NamedRow(const Table& t, const std::string& name) {
   return nullptr;
 }
 
-double Value(const SessionReport& r) { return std::strtod(r.Value.c_str() + 2, nullptr); }
+double Value(const SessionReport& r) { return ReportedValue(r); }
 
 // Each period's row holds what AMORT shows for that period keyed as an INPUT range, and
 // each year's subtotal what AMORT shows for that year's group.

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "finance/key_cases.h"
+#include "support/key_tables.h"
 
 namespace {
 

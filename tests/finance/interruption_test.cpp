@@ -2,7 +2,7 @@
 // AMORT keeps its partial totals. The touch is placed exactly, never timed.
 #include <gtest/gtest.h>
 
-#include "finance/key_cases.h"
+#include "support/key_tables.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "keypad/key_session.h"
+#include "support/key_tables.h"
 
 namespace {
 
@@ -89,30 +89,22 @@ const LimitReference kSizes[] = {
 };
 // clang-format on
 
-// Within half a unit of the twelfth significant digit of the reference: the value the
-// display shows rounds to the reference's twelve digits.
-
 template <size_t N>
-void ExpectTwelveDigits(const LimitReference (&table)[N]) {
-  for (const LimitReference& c : table) {
-    const SessionReport r = RunKeys(c.Keys);
-    const double shown = std::strtod(r.Value.c_str() + 2, nullptr);
-    const double unit = c.Expected == 0 ? 0 : std::pow(10.0, std::floor(std::log10(std::fabs(c.Expected))) - 11);
-    EXPECT_LE(std::fabs(shown - c.Expected), 0.5 * unit * (1 + 1e-9)) << c.Keys << "\n  shows " << r.Line;
-  }
+void ExpectTable(const LimitReference (&table)[N]) {
+  for (const LimitReference& c : table) ::ExpectTwelveDigits(c.Keys, c.Expected);
 }
 
-TEST(LimitRates, NominalAndEffectiveNearMinus100) { ExpectTwelveDigits(kConversions); }
+TEST(LimitRates, NominalAndEffectiveNearMinus100) { ExpectTable(kConversions); }
 
-TEST(LimitRates, ClosedFormsNearMinus100) { ExpectTwelveDigits(kClosedForms); }
+TEST(LimitRates, ClosedFormsNearMinus100) { ExpectTable(kClosedForms); }
 
 // Where the only rate lies a hundredth of a percent or less above -100 %, the starts step
 // over it; the whole range is looked at before "many or no solutions".
-TEST(LimitRates, SearchesFindTheOnlyRateNearMinus100) { ExpectTwelveDigits(kSearches); }
+TEST(LimitRates, SearchesFindTheOnlyRateNearMinus100) { ExpectTable(kSearches); }
 
 // The root tolerance holds for flows of any size as for everyday amounts, and amounts
 // whose products underflow still change sign.
-TEST(LimitRates, IrrOfFlowsOfAnySize) { ExpectTwelveDigits(kSizes); }
+TEST(LimitRates, IrrOfFlowsOfAnySize) { ExpectTable(kSizes); }
 
 // Several sign changes, or a rate beyond 2000 % a period: the whole range has no single
 // rate to offer, and the message stays.

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "finance/key_cases.h"
+#include "support/key_tables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "finance/key_cases.h"
+#include "support/key_tables.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "keypad/key_session.h"
 #include "keypad/key_table.h"
 #include "keypad/key_tokens.h"
 #include "calculator/messages.h"
@@ -15,17 +16,51 @@
 
 namespace {
 
-// Every key has a touch action, and a rule of its own (or the digits') for every state; the
-// build already refuses a key and state without a rule.
+std::vector<std::string> KeyNames() {
+  std::vector<std::string> names;
+  const std::string list = KeyNameList();
+  for (size_t at = 0, space; at <= list.size(); at = space + 1) {
+    space = std::min(list.find(' ', at), list.size());
+    names.push_back(list.substr(at, space - at));
+  }
+  return names;
+}
+
+// Every key has a touch action, and for every state a rule that covers it, of its own or the
+// digits', with states it may set. A lift runs the rule's states: where a rule only changes
+// the prefix (no operation), lifting the key in that state leaves exactly the state the rule
+// names (or the one set before it, or the one it keeps), whatever the lookup found.
 TEST(KeyTable, EveryKeyHasATouchActionAndARulePerState) {
+  const std::vector<std::string> names = KeyNames();
+  ASSERT_EQ(names.size(), static_cast<size_t>(kKeyCount));
+  auto valid = [](int32_t state) { return state >= 0 && state < kPrefixStateCount; };
+  int prefixOnly = 0;
   for (int k = 0; k < kKeyCount; ++k) {
     for (int32_t p = 0; p < kPrefixStateCount; ++p) {
       const KeyRule& rule = RuleFor(k, p);
       EXPECT_TRUE(rule.Key == k || (rule.Key == DigitKeys && IsDigitKey(k))) << k << " in " << p;
+      EXPECT_TRUE(Contains(rule.In, p)) << k << " in " << p;
+      EXPECT_TRUE(rule.Before == PrefixKept || valid(rule.Before)) << k << " in " << p;
+      EXPECT_TRUE(rule.After == ByOperation || valid(rule.After)) << k << " in " << p;
+      if (rule.Do != nullptr || k == KeyOFF) continue;
+      ++prefixOnly;
+      KeySession session;
+      session.State().Mode.PrefixState = p;
+      std::vector<KeyToken> tokens;
+      std::string error;
+      ASSERT_TRUE(ParseTokens(names[k], tokens, error)) << error;
+      session.Run(tokens[0]);
+      const int32_t expected = rule.After != ByOperation ? rule.After : rule.Before == PrefixKept ? p : rule.Before;
+      EXPECT_EQ(session.State().Mode.PrefixState, expected) << names[k] << " in " << p;
     }
     EXPECT_NE(KeyTable[k].DownAction, nullptr) << k;
     EXPECT_LE(KeyTable[k].KeyText.size(), 5u) << k;
   }
+  EXPECT_GT(prefixOnly, 100);  // the prefix keys and the keys a prefix cancels
+  // A state outside the table reads as none; a key outside the keypad has no rule.
+  for (int k = 0; k < kKeyCount; ++k) EXPECT_EQ(&RuleFor(k, 99), &RuleFor(k, PrefixNone)) << k;
+  EXPECT_EQ(RuleFor(-1, PrefixNone).Key, -1);
+  EXPECT_EQ(RuleFor(kKeyCount, PrefixNone).Key, -1);
   const std::pair<int, const char*> texts[] = {
       {Key0, "0"}, {Key1, "1"},     {Key2, "2"},     {Key3, "3"},        {Key4, "4"},
       {Key5, "5"}, {Key6, "6"},     {Key7, "7"},     {Key8, "8"},        {Key9, "9"},
@@ -39,12 +74,7 @@ TEST(KeyTable, EveryKeyHasATouchActionAndARulePerState) {
 // The names kalvex-keys reads: the ASCII names in keypad order, in any case, and the
 // printed symbols.
 TEST(KeyTable, KeyNamesInAnyCaseAndThePrintedSymbols) {
-  std::vector<std::string> names;
-  const std::string list = KeyNameList();
-  for (size_t at = 0, space; at <= list.size(); at = space + 1) {
-    space = std::min(list.find(' ', at), list.size());
-    names.push_back(list.substr(at, space - at));
-  }
+  const std::vector<std::string> names = KeyNames();
   ASSERT_EQ(names.size(), static_cast<size_t>(kKeyCount));
   for (int k = 0; k < kKeyCount; ++k) {
     std::string lower = names[k];

@@ -13,7 +13,7 @@
 
 #include "calculator/number_format.h"
 #include "calculator/text.h"
-#include "keypad/key_session.h"
+#include "support/key_tables.h"
 
 namespace {
 
@@ -102,30 +102,8 @@ const OffsetCase kCases[] = {
 };
 // clang-format on
 
-class Calculator {
- public:
-  void Keys(const std::string& keys) {
-    std::vector<KeyToken> tokens;
-    std::string error;
-    ASSERT_TRUE(ParseTokens(keys, tokens, error)) << error;
-    for (const KeyToken& t : tokens) session_.Run(t);
-  }
-  CalcState& State() { return session_.State(); }
-  SessionReport Report() { return session_.Report(); }
-
- private:
-  KeySession session_;
-};
-
-double ShownValue(const SessionReport& r) { return std::strtod(r.Value.c_str() + 2, nullptr); }
-
 TEST(StatisticsOffsets, TwelveDigitsFromTheShiftedSums) {
-  for (const OffsetCase& c : kCases) {
-    const std::string keys = std::string(kData[c.Data]) + c.Keys;
-    const SessionReport r = RunKeys(keys);
-    const double unit = c.Value == 0 ? 0 : std::pow(10.0, std::floor(std::log10(std::fabs(c.Value))) - 11);
-    EXPECT_LE(std::fabs(ShownValue(r) - c.Value), 0.5 * unit * (1 + 1e-9)) << keys << "\n  shows " << r.Line;
-  }
+  for (const OffsetCase& c : kCases) ExpectTwelveDigits(std::string(kData[c.Data]) + c.Keys, c.Value);
 }
 
 // The reported pairs: slope and estimate had the wrong sign, with no error.
@@ -144,7 +122,7 @@ TEST(StatisticsOffsets, FromTheRegistersTheDigitsShownOrTheError) {
   int values = 0;
   for (const char* display : {"", "SHIFT = 9 "}) {
     for (const OffsetCase& c : kCases) {
-      Calculator calc;
+      DrivenCalculator calc;
       calc.Keys(std::string(display) + kData[c.Data]);
       calc.State().Shift.Registers[0] += 1;  // no longer the registers' n
       calc.Keys(c.Keys);
@@ -155,7 +133,7 @@ TEST(StatisticsOffsets, FromTheRegistersTheDigitsShownOrTheError) {
       const std::string key = c.Keys;
       if (key.size() > swap.size() && key.compare(key.size() - swap.size(), swap.size(), swap) == 0 &&
           r.Line.find('=') == std::string::npos) {
-        Calculator first;
+        DrivenCalculator first;
         first.Keys(std::string(display) + kData[c.Data]);
         first.State().Shift.Registers[0] += 1;
         first.Keys(key.substr(0, key.size() - swap.size()));
@@ -180,7 +158,7 @@ TEST(StatisticsOffsets, FromTheRegistersTheDigitsShownOrTheError) {
 
 // Undo puts the shifted sums back with the registers' sums, redo forward again.
 TEST(StatisticsOffsets, UndoTakesBothSumsBack) {
-  Calculator calc;
+  DrivenCalculator calc;
   calc.Keys("1000000001 S+ 1000000002 S+ 1000000003 S+");
   const StatShift before = calc.State().Shift;
   calc.Keys("1000000010 S+");
@@ -189,15 +167,15 @@ TEST(StatisticsOffsets, UndoTakesBothSumsBack) {
   calc.Keys("SHIFT 8");
   EXPECT_EQ(calc.Report().Line, "sx=1.00");
   calc.Keys("redo SHIFT 9");
-  EXPECT_EQ(ShownValue(calc.Report()), 3.53553390593);  // of the four points: sqrt(12.5)
+  EXPECT_EQ(ReportedValue(calc.Report()), 3.53553390593);  // of the four points: sqrt(12.5)
 }
 
 // CLEAR Σ starts the shifted sums anew with the registers', and the first point after it
 // is the new shift.
 TEST(StatisticsOffsets, ClearingStartsAnew) {
-  Calculator calc;
+  DrivenCalculator calc;
   calc.Keys("5 S+ 9 S+ SHIFT >M 1000000001 S+ 1000000002 S+ 1000000004 S+ SHIFT 8");
-  EXPECT_EQ(ShownValue(calc.Report()), 1.52752523165);
+  EXPECT_EQ(ReportedValue(calc.Report()), 1.52752523165);
   EXPECT_EQ(calc.State().Shift.X0, 1000000001);
 }
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "keypad/key_session.h"
+#include "support/key_tables.h"
 
 namespace {
 
@@ -117,14 +117,10 @@ const LimitCase kCases[] = {
 TEST(StatisticsLimits, RightValueOrTheStatisticsError) {
   for (const LimitCase& c : kCases) {
     std::string keys = std::string(kData[c.Data]) + c.Keys;
-    SessionReport r = RunKeys(keys);
     if (c.Line) {
-      EXPECT_EQ(r.Line, c.Line) << keys;
+      EXPECT_EQ(RunKeys(keys).Line, c.Line) << keys;
     } else {
-      // Within half a unit of the twelfth significant digit: the reference rounded to twelve.
-      double x = std::strtod(r.Value.c_str() + 2, nullptr);
-      const double unit = c.Value == 0 ? 0 : std::pow(10.0, std::floor(std::log10(std::fabs(c.Value))) - 11);
-      EXPECT_LE(std::fabs(x - c.Value), 0.5 * unit * (1 + 1e-9)) << keys << "\n  shows " << r.Line;
+      ExpectTwelveDigits(keys, c.Value);
     }
   }
 }

@@ -3,62 +3,44 @@
 
 #include <string>
 
-#include "keypad/key_session.h"
+#include "support/key_tables.h"
 
 namespace {
 
 const std::string kOneVariable = "2 S+ 4 S+ 4 S+ 4 S+ 5 S+ 5 S+ 7 S+ 9 S+ ";
 const std::string kPairs = "1 INPUT 2 S+ 2 INPUT 4 S+ 3 INPUT 6 S+ 4 INPUT 8 S+ ";
 
-struct Case {
-  std::string Keys;
-  const char* Line;
-  const char* Annunciators;
-  const char* Value;  // nullptr: not checked
-};
-
-void RunTable(std::initializer_list<Case> cases) {
-  for (const Case& c : cases) {
-    SessionReport r = RunKeys(c.Keys);
-    EXPECT_EQ(r.Line, c.Line) << "keys: " << c.Keys;
-    EXPECT_EQ(r.Annunciators, c.Annunciators) << "keys: " << c.Keys;
-    if (c.Value) {
-      EXPECT_EQ(r.Value, c.Value) << "keys: " << c.Keys;
-    }
-  }
-}
-
 TEST(Statistics, OneVariableData) {
-  RunTable({
-      {"2 S+", "1.00", "[]", "x=1"},
-      {kOneVariable, "8.00", "[]", "x=8"},
-      {kOneVariable + "SHIFT 7", "xbar=5.00", "[]", "x=5"},
-      {kOneVariable + "SHIFT 8", "sx=2.14", "[]", "x=2.1380899353"},
-      {kOneVariable + "SHIFT 9", "σx=2.00", "[]", "x=2"},
-      {kOneVariable + "10 SHIFT 4", "error: statistics", "[]", nullptr},
-      {kOneVariable + "SHIFT 6", "error: statistics", "[]", nullptr},
-      {kOneVariable + "STATS 5", "40.00", "[]", "x=40"},
-      {"5 S+ SHIFT 8", "error: statistics", "[]", nullptr},
-      {"5 S+ SHIFT 9", "σx=0.00", "[]", "x=0"},
+  ExpectKeyRows({
+      {"2 S+", "1.00", "x=1", "[]"},
+      {kOneVariable, "8.00", "x=8", "[]"},
+      {kOneVariable + "SHIFT 7", "xbar=5.00", "x=5", "[]"},
+      {kOneVariable + "SHIFT 8", "sx=2.14", "x=2.1380899353", "[]"},
+      {kOneVariable + "SHIFT 9", "σx=2.00", "x=2", "[]"},
+      {kOneVariable + "10 SHIFT 4", "error: statistics", nullptr, "[]"},
+      {kOneVariable + "SHIFT 6", "error: statistics", nullptr, "[]"},
+      {kOneVariable + "STATS 5", "40.00", "x=40", "[]"},
+      {"5 S+ SHIFT 8", "error: statistics", nullptr, "[]"},
+      {"5 S+ SHIFT 9", "σx=0.00", "x=0", "[]"},
   });
 }
 
 TEST(Statistics, TwoVariableDataWithPartners) {
-  RunTable({
-      {kPairs + "SHIFT 7", "xbar=2.50", "[STAT]", "x=2.5"},
-      {kPairs + "SHIFT 7 SHIFT K", "ybar=5.00", "[STAT]", "x=5"},
-      {kPairs + "SHIFT 7 SHIFT K SHIFT K", "xbar=2.50", "[STAT]", "x=2.5"},
-      {kPairs + "SHIFT 7 SHIFT", "xbar=2.50", "[SHIFT,STAT]", nullptr},
-      {kPairs + "SHIFT 7 5", "5", "[]", nullptr},  // any other key ends the pair
-      {kPairs + "SHIFT 7 RCL RCL SHIFT K", "2.50", "[]", "x=2.5"},
-      {kPairs + "5 SHIFT 5", "yest=10.00", "[STAT]", "x=10"},
-      {kPairs + "5 SHIFT 5 SHIFT K", "m=2.00", "[STAT]", "x=2"},
-      {kPairs + "10 SHIFT 4", "xest=5.00", "[STAT]", "x=5"},
-      {kPairs + "10 SHIFT 4 SHIFT K", "r=1.00", "[STAT]", "x=1"},
-      {kPairs + "SHIFT 8 SHIFT K", "sy=2.58", "[STAT]", nullptr},
-      {kPairs + "STATS 4", "4.00", "[]", "x=4"},
-      {kPairs + "STATS 9", "60.00", "[]", "x=60"},
-      {"10 INPUT 1 S+ 20 INPUT 3 S+ SHIFT 6", "xw=17.50", "[]", "x=17.5"},
+  ExpectKeyRows({
+      {kPairs + "SHIFT 7", "xbar=2.50", "x=2.5", "[STAT]"},
+      {kPairs + "SHIFT 7 SHIFT K", "ybar=5.00", "x=5", "[STAT]"},
+      {kPairs + "SHIFT 7 SHIFT K SHIFT K", "xbar=2.50", "x=2.5", "[STAT]"},
+      {kPairs + "SHIFT 7 SHIFT", "xbar=2.50", nullptr, "[SHIFT,STAT]"},
+      {kPairs + "SHIFT 7 5", "5", nullptr, "[]"},  // any other key ends the pair
+      {kPairs + "SHIFT 7 RCL RCL SHIFT K", "2.50", "x=2.5", "[]"},
+      {kPairs + "5 SHIFT 5", "yest=10.00", "x=10", "[STAT]"},
+      {kPairs + "5 SHIFT 5 SHIFT K", "m=2.00", "x=2", "[STAT]"},
+      {kPairs + "10 SHIFT 4", "xest=5.00", "x=5", "[STAT]"},
+      {kPairs + "10 SHIFT 4 SHIFT K", "r=1.00", "x=1", "[STAT]"},
+      {kPairs + "SHIFT 8 SHIFT K", "sy=2.58", nullptr, "[STAT]"},
+      {kPairs + "STATS 4", "4.00", "x=4", "[]"},
+      {kPairs + "STATS 9", "60.00", "x=60", "[]"},
+      {"10 INPUT 1 S+ 20 INPUT 3 S+ SHIFT 6", "xw=17.50", "x=17.5", "[]"},
   });
 }
 
@@ -66,26 +48,26 @@ TEST(Statistics, TwoVariableDataWithPartners) {
 // data like 10000000, 10000001, 10000002 no spread (or a negative one); the deviations come
 // from the sums shifted by the first point instead.
 TEST(Statistics, RoundedSquaresAndRemovedPoints) {
-  RunTable({
-      {"10000000 S+ 10000001 S+ 10000002 S+ SHIFT 8", "sx=1.00", "[]", "x=1"},
-      {"10000000 S+ 10000001 S+ 10000002 S+ SHIFT 9", "σx=0.82", "[]", "x=0.816496580928"},
-      {"1000000 S+ 1000001 S+ 1000002 S+ SHIFT 8", "sx=1.00", "[]", "x=1"},
-      {"1000000 S+ 1000001 S+ 1000002 S+ SHIFT 9", "σx=0.82", "[]", "x=0.816496580928"},
-      {"SHIFT S+", "0.00", "[]", "x=0"},
-      {"3 INPUT SHIFT S+", "0.00", "[]", "x=0"},  // the INPUT value is dropped
-      {"5 S+ 5 SHIFT S+ STATS 4", "0.00", "[]", "x=0"},
-      {"5 S+ 7 S+ 7 SHIFT S+ STATS 6", "0.00", "[]", "x=0"},
-      {kPairs + "SHIFT >M STATS 4", "0.00", "[]", "x=0"},
-      {"SHIFT 7", "empty list", "[]", nullptr},
-      {"SHIFT 9", "empty list", "[]", nullptr},
-      {"5 + S+", "invalid input", "[]", nullptr},
+  ExpectKeyRows({
+      {"10000000 S+ 10000001 S+ 10000002 S+ SHIFT 8", "sx=1.00", "x=1", "[]"},
+      {"10000000 S+ 10000001 S+ 10000002 S+ SHIFT 9", "σx=0.82", "x=0.816496580928", "[]"},
+      {"1000000 S+ 1000001 S+ 1000002 S+ SHIFT 8", "sx=1.00", "x=1", "[]"},
+      {"1000000 S+ 1000001 S+ 1000002 S+ SHIFT 9", "σx=0.82", "x=0.816496580928", "[]"},
+      {"SHIFT S+", "0.00", "x=0", "[]"},
+      {"3 INPUT SHIFT S+", "0.00", "x=0", "[]"},  // the INPUT value is dropped
+      {"5 S+ 5 SHIFT S+ STATS 4", "0.00", "x=0", "[]"},
+      {"5 S+ 7 S+ 7 SHIFT S+ STATS 6", "0.00", "x=0", "[]"},
+      {kPairs + "SHIFT >M STATS 4", "0.00", "x=0", "[]"},
+      {"SHIFT 7", "empty list", nullptr, "[]"},
+      {"SHIFT 9", "empty list", nullptr, "[]"},
+      {"5 + S+", "invalid input", nullptr, "[]"},
       // The squares overflow the registers' sums, but the points lie at no distance from the
       // first one.
-      {"1 SHIFT +/- 300 S+ SHIFT 9", "σx=0.00", "[]", "x=0"},
-      {"1 SHIFT +/- 300 S+ 1 SHIFT +/- 300 S+ SHIFT 8", "sx=0.00", "[]", "x=0"},
+      {"1 SHIFT +/- 300 S+ SHIFT 9", "σx=0.00", "x=0", "[]"},
+      {"1 SHIFT +/- 300 S+ 1 SHIFT +/- 300 S+ SHIFT 8", "sx=0.00", "x=0", "[]"},
       // ... and where the distances square beyond the doubles too, a clear error instead of a
       // wrong deviation.
-      {"1 SHIFT +/- 300 S+ 1 S+ SHIFT 8", "error: statistics", "[]", nullptr},
+      {"1 SHIFT +/- 300 S+ 1 S+ SHIFT 8", "error: statistics", nullptr, "[]"},
   });
 }
 

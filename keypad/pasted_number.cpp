@@ -1,8 +1,10 @@
 // Reading a pasted number into the keys that type it.
 #include "keypad/pasted_number.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "keypad/key_table.h"
 #include "text/utf8.h"
@@ -203,6 +205,35 @@ Refusal ReadMantissa(const std::u32string& t, bool radixComma, Mantissa& m) {
   return std::nullopt;
 }
 
+// The entry keeps a number of up to kNumberTextLimit characters and refuses keys past them,
+// as it would refuse them from the keyboard. A longer pasted number is typed in a shorter
+// form of the same value: its first 30 significant digits (the twelve that count, and
+// enough more that the rounding of the twelfth cannot change), then E and the power of ten,
+// which beyond 99,999 either way already means the largest value or 0.
+void CompactLongNumber(Mantissa& m, Exponent& exponent) {
+  constexpr size_t kRoom = 300;  // well inside the entry's limit, with the sign and the E
+  constexpr size_t kKept = 30;
+  constexpr long kLargestPower = 99999;
+  if (m.Whole.size() + m.Fraction.size() + exponent.Digits.size() + 3 <= kRoom) return;
+  const std::u32string digits = m.Whole + m.Fraction;
+  const size_t first = digits.find_first_not_of(U'0');
+  if (first == std::u32string::npos) {
+    m = {.Whole = U"0", .Fraction = {}, .HasRadix = false};
+    exponent = {};
+    return;
+  }
+  long power = 0;  // of the first digit kept
+  for (char32_t c : exponent.Digits) power = std::min(power * 10 + static_cast<long>(c - U'0'), 10 * kLargestPower);
+  if (exponent.Negative) power = -power;
+  power += static_cast<long>(m.Whole.size()) - static_cast<long>(first) - 1;
+  power = std::clamp(power, -kLargestPower, kLargestPower);
+  m.Whole = digits.substr(first, 1);
+  m.Fraction = digits.substr(first + 1, kKept - 1);
+  m.HasRadix = !m.Fraction.empty();
+  const std::string text = std::to_string(power < 0 ? -power : power);
+  exponent = {.Given = true, .Negative = power < 0, .Digits = std::u32string(text.begin(), text.end())};
+}
+
 std::vector<KeyChord> KeysFor(const Mantissa& m, bool negative, const Exponent& exponent) {
   std::vector<KeyChord> keys;
   for (char32_t c : m.Whole) keys.push_back({kDigitKeys[c - U'0'], false});
@@ -240,5 +271,6 @@ PastedNumber ReadPastedNumber(std::string_view text, bool radixComma) {
   if (!why) why = SplitExponent(t, exponent);
   if (!why) why = ReadMantissa(t, radixComma, mantissa);
   if (why) return Refused(std::move(*why));
+  CompactLongNumber(mantissa, exponent);
   return {.Keys = KeysFor(mantissa, negative, exponent), .Refusal = {}};
 }

@@ -137,8 +137,9 @@ TEST(Clipboard, PastedNumbersAreKeyed) {
   EXPECT_EQ(k.Line(), "5.00");
 }
 
-// Long pasted numbers are read by their value, as keyed ones are; a text longer than the
-// paste limit is refused before any of it is read.
+// Long pasted numbers are read by their value: what the entry could not keep is typed in
+// a shorter form of the same value; a text longer than the paste limit is refused before
+// any of it is read.
 TEST(Clipboard, LongPastedNumbersKeepTheirValue) {
   const struct {
     std::string Pasted;
@@ -149,6 +150,9 @@ TEST(Clipboard, LongPastedNumbersKeepTheirValue) {
       {"1E" + std::string(1000, '9'), "1.00E300"},
       {"1E-" + std::string(1000, '9'), "5.00"},
       {std::string(4096, '7'), "1.00E300"},
+      {"3." + std::string(400, '3'), "8.33"},
+      {std::string(400, '0') + "2.5", "7.50"},
+      {"-" + std::string(300, '1') + "E-299", "3.89"},  // 5 - 1.11...
   };
   for (const auto& c : cases) {
     Keyboard k;

@@ -17,7 +17,7 @@ constexpr const char* kHint = " (try 'kalvex --help')";
 
 std::string PrintableArgument(const std::string& text) {
   std::string out;
-  char escape[8];
+  char escape[16];  // room for any unsigned in hex, as the compiler checks at -O0
   size_t i = 0;
   while (i < text.size()) {
     const size_t start = i;

@@ -105,7 +105,11 @@ double FlowScale(const NpvInputs& f) {
 }
 
 bool IrrAcceptable(const NpvInputs& f, double r) {
-  return RateInRange(r) && std::fabs(NetPresentValue(f, r) / FlowScale(f)) <= kRootTolerance;
+  if (!RateInRange(r)) return false;
+  if (std::fabs(NetPresentValue(f, r) / FlowScale(f)) <= kRootTolerance) return true;
+  // Close to -100 % the NPV can change by more than the tolerance from one double to the
+  // next: a sign change there is the rate, as closely as a double holds it.
+  return SignChangesBeside([&f](double x) { return NetPresentValue(f, x); }, r);
 }
 
 RateSearch SearchIrr(const NpvInputs& f, double guess, const std::atomic<int>& interrupt) {

@@ -48,7 +48,7 @@ bool HasNoSignChange(const CalcState& s);
 double FlowScale(const NpvInputs& f);
 
 // A rate IRR/YR may answer: -100 < r < 2000 and |NPV(r)| ÷ FlowScale within the root
-// tolerance.
+// tolerance, or the NPV changing sign between r and a neighbouring double.
 bool IrrAcceptable(const NpvInputs& f, double r);
 
 // RootFind on the NPV from guess, then from -9, -8, ..., 10 until an acceptable rate turns

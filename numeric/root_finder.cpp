@@ -220,14 +220,39 @@ double SearchValue(double v) {
   return v < 0 ? -kNoNumber : kNoNumber;
 }
 
+bool SignChangesBeside(RateFunction f, double r) {
+  const double v = SearchValue(f(r));
+  if (v == 0) return true;
+  for (double beside : {std::nextafter(r, -INFINITY), std::nextafter(r, INFINITY)}) {
+    const double w = SearchValue(f(beside));
+    if (w == 0 || (w < 0) != (v < 0)) return true;
+  }
+  return false;
+}
+
 RootResult RootInBracket(RateFunction rateFunction, double a, double b) {
   const auto read = [rateFunction](double r) { return SearchValue(rateFunction(r)); };
   const RateFunction f(read);
   double A = a;
   double B = b;
   BrentSearch(f, A, B);
-  const double v = f(B);
-  return {B, std::isfinite(B) && std::fabs(v) <= kRootTolerance ? RootStatus::Found : RootStatus::NotFound};
+  if (std::isfinite(B) && std::fabs(f(B)) <= kRootTolerance) return {B, RootStatus::Found};
+  // Where the function changes by more than the tolerance from one double to the next (a
+  // root a millionth of a percent above -100 %), no rate brings it within the tolerance:
+  // halving the bracket down to two neighbouring doubles finds the rate as closely as a
+  // double can hold it.
+  double low = a;
+  double high = b;
+  const bool lowNegative = f(low) < 0;
+  for (int step = 0; step < 2200 && std::nextafter(low, high) != high; ++step) {
+    const double middle = low + (high - low) / 2;
+    if (middle == low || middle == high) break;
+    const double v = f(middle);
+    if (v == 0) return {middle, RootStatus::Found};
+    ((v < 0) == lowNegative ? low : high) = middle;
+  }
+  const double best = std::fabs(f(low)) <= std::fabs(f(high)) ? low : high;
+  return {best, SignChangesBeside(rateFunction, best) ? RootStatus::Found : RootStatus::NotFound};
 }
 
 RootResult RootFind(RateFunction rateFunction, double start, const std::atomic<int>& interrupt) {

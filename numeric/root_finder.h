@@ -59,5 +59,10 @@ double SearchValue(double v);
 RootResult RootFind(RateFunction f, double start, const std::atomic<int>& interrupt);
 
 // Brent's method across a sign change of f between a and b, run until |f| is within the
-// root tolerance (Found) or its steps are spent (NotFound). Not interrupted midway.
+// root tolerance (Found); where no double brings it there, halving down to two neighbouring
+// doubles, Found where f changes sign beside the point. Not interrupted midway.
 RootResult RootInBracket(RateFunction f, double a, double b);
+
+// Whether f is 0 at r or changes sign between r and a neighbouring double: a root as
+// closely as a double can hold it.
+bool SignChangesBeside(RateFunction f, double r);

@@ -43,7 +43,7 @@ def npv(flows, i):
     return total
 
 
-def unique_root(f, low=D("-0.99999999999999"), high=D(20)):
+def unique_root(f, low=D("-0.9999999999999999"), high=D(20)):
     """The one root of f in (low, high), by bisection: f changes sign there once."""
     flo = f(low)
     assert (flo < 0) != (f(high) < 0), "no sign change"
@@ -101,12 +101,14 @@ def search_rows():
     """I/YR and IRR/YR whose only rate lies near -100 % a period, and neighbours."""
     rows = []
     for flows in ([("-100", 1), ("1", 1)], [("-1000", 1), ("1", 1)], [("-1000000", 1), ("1", 1)],
+                  [("-1000000000", 1), ("1", 1)], [("-1E12", 1), ("1", 1)],
                   [("-10000", 1), ("1", 2)], [("-100", 1), ("0", 1), ("1", 1)],
                   [("-2", 1), ("1", 1)], [("-1000", 1), ("300", 4)]):
         root = unique_root(lambda i: npv(flows, i))
         rows.append(("1 SHIFT PMT " + flow_keys(flows) + " SHIFT CST", root * 100,
                      "IRR/YR of " + ", ".join(a + ("x" + str(c) if c != 1 else "") for a, c in flows)))
-    for n, pv, fv in ((2, "-10000", "1"), (1, "-1000", "1"), (3, "-1000000", "1"), (2, "-4", "1")):
+    for n, pv, fv in ((2, "-10000", "1"), (1, "-1000", "1"), (3, "-1000000", "1"), (2, "-4", "1"),
+                      (1, "-1E12", "1")):
         g = (-D(fv) / D(pv)) ** (D(1) / n)  # PV + FV (1 + i)^-N = 0: (1 + i)^N = -FV / PV
         rows.append((f"1 SHIFT PMT {n} N {keyed(pv)} PV 0 PMT {keyed(fv)} FV I/YR", (g - 1) * 100,
                      f"I/YR of PV {pv}, FV {fv}, N {n}"))

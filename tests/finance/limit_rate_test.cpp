@@ -62,6 +62,8 @@ const LimitReference kSearches[] = {
     {"1 SHIFT PMT 100 +/- CFJ 1 CFJ SHIFT CST", -9.90000000000000000000e+1},  // IRR/YR of -100, 1
     {"1 SHIFT PMT 1000 +/- CFJ 1 CFJ SHIFT CST", -9.99000000000000000000e+1},  // IRR/YR of -1000, 1
     {"1 SHIFT PMT 1000000 +/- CFJ 1 CFJ SHIFT CST", -9.99999000000000000000e+1},  // IRR/YR of -1000000, 1
+    {"1 SHIFT PMT 1000000000 +/- CFJ 1 CFJ SHIFT CST", -9.99999999000000000000e+1},  // IRR/YR of -1000000000, 1
+    {"1 SHIFT PMT 1 SHIFT +/- 12 +/- CFJ 1 CFJ SHIFT CST", -9.99999999999000000000e+1},  // IRR/YR of -1E12, 1
     {"1 SHIFT PMT 10000 +/- CFJ 1 CFJ 2 SHIFT CFJ SHIFT CST", -9.89949875000781240235e+1},  // IRR/YR of -10000, 1x2
     {"1 SHIFT PMT 100 +/- CFJ 0 CFJ 1 CFJ SHIFT CST", -9.00000000000000000000e+1},  // IRR/YR of -100, 0, 1
     {"1 SHIFT PMT 2 +/- CFJ 1 CFJ SHIFT CST", -5.00000000000000000000e+1},  // IRR/YR of -2, 1
@@ -70,6 +72,7 @@ const LimitReference kSearches[] = {
     {"1 SHIFT PMT 1 N 1000 +/- PV 0 PMT 1 FV I/YR", -9.99000000000000000000e+1},  // I/YR of PV -1000, FV 1, N 1
     {"1 SHIFT PMT 3 N 1000000 +/- PV 0 PMT 1 FV I/YR", -9.90000000000000000000e+1},  // I/YR of PV -1000000, FV 1, N 3
     {"1 SHIFT PMT 2 N 4 +/- PV 0 PMT 1 FV I/YR", -5.00000000000000000000e+1},  // I/YR of PV -4, FV 1, N 2
+    {"1 SHIFT PMT 1 N 1 SHIFT +/- 12 +/- PV 0 PMT 1 FV I/YR", -9.99999999999000000000e+1},  // I/YR of PV -1E12, FV 1, N 1
 };
 const LimitReference kSizes[] = {
     {"1 SHIFT PMT 1 SHIFT +/- - 297 +/- CFJ 3 SHIFT +/- - 298 CFJ 4 SHIFT CFJ SHIFT CST", 7.71384729520835511360e+0},  // IRR/YR of flows of size 1E-300
@@ -99,7 +102,9 @@ TEST(LimitRates, NominalAndEffectiveNearMinus100) { ExpectTable(kConversions); }
 TEST(LimitRates, ClosedFormsNearMinus100) { ExpectTable(kClosedForms); }
 
 // Where the only rate lies a hundredth of a percent or less above -100 %, the starts step
-// over it; the whole range is looked at before "many or no solutions".
+// over it; the whole range is looked at before "many or no solutions". A trillionth of a
+// percent above it, the function changes by more than the tolerance from one double to the
+// next, and the rate is where it changes sign.
 TEST(LimitRates, SearchesFindTheOnlyRateNearMinus100) { ExpectTable(kSearches); }
 
 // The root tolerance holds for flows of any size as for everyday amounts, and amounts

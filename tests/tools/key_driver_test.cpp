@@ -107,4 +107,21 @@ TEST(KeyDriverState, AFailedSaveIsAFailure) {
   fs::remove_all(dir);
 }
 
+// --state keeps the statistics' shifted sums beside the state file, as the calculator does:
+// offset data keep their digits from one run to the next, and without the file the
+// registers' sums say they cannot give them.
+TEST(KeyDriverState, KeepsTheStatisticsSumsBesideTheStateFile) {
+  const fs::path dir = fs::temp_directory_path() / ("kalvex-driver-stats-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  DriverOptions options;
+  options.StateFile = (dir / "kalv200se").string();
+  EXPECT_EQ(RunDriverKeys("1000000001 S+ 1000000002 S+ 1000000003 S+", options).Line, "3.00");
+  EXPECT_TRUE(fs::is_regular_file(dir / "statistics.tsv"));
+  EXPECT_EQ(RunDriverKeys("SHIFT 8", options).Line, "sx=1.00");
+  fs::remove(dir / "statistics.tsv");
+  EXPECT_EQ(RunDriverKeys("SHIFT 8", options).Line, "error: statistics");
+  fs::remove_all(dir);
+}
+
 }  // namespace

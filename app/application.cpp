@@ -272,12 +272,10 @@ int RunEventLoop(Application& app) {
       app.TapeNoted = app.State.Tape.Version;
       changed = changed || TapeChanged(app.Tape, app.State.Tape);
     }
+    // So are the shifted statistics sums, which change with the registers' sums.
+    changed = changed || (app.Running && StatSumsChanged(app.StatSums, app.State.Shift));
     if (changed && !app.SavePending) {
       app.SavePending = true;
-      StartWindowTimer(kSaveTimerId, kSaveDelayMs);
-    }
-    // So are the shifted statistics sums, which change with the registers' sums.
-    if (app.Running && StatSumsChanged(app.StatSums, app.State.Shift)) {
       StartWindowTimer(kSaveTimerId, kSaveDelayMs);
     }
     if (app.Running) UpdateTitle(app);

@@ -258,18 +258,16 @@ Table ScheduleTable(const CalcState& s) {
 
 namespace {
 
-// How many rates the list can have, from the sign changes of its amounts, and which of them
-// IRR/YR found. The page starts no search: with several sign changes only the rate the key
-// found is known.
-std::string RatesText(const FinanceBlock& f, bool irrShown) {
-  const int changes = SignChanges(f.FlowAmounts, kFlowCount);
+// What the sign changes of the amounts say of the list's rates where it is not simply one:
+// as many rates above -100 % as sign changes at most, so with several only the one IRR/YR
+// found is known (the page starts no search).
+std::string RatesNote(const FinanceBlock& f, int changes, bool irrShown) {
   const bool anyAmount = std::any_of(f.FlowAmounts, f.FlowAmounts + kFlowCount, [](double a) { return a != 0; });
-  if (!anyAmount) return "any: every amount is 0";
-  if (changes == 0) return "none: the amounts never change sign";
-  if (changes == 1) return "one: the amounts change sign once";
-  std::string text = "up to " + std::to_string(changes) + ": the amounts change sign " + std::to_string(changes) + " times";
-  return text + (irrShown ? "; IRR/YR found one of them, the others are not known"
-                          : "; IRR/YR finds one of them from its guess");
+  if (!anyAmount) return "every amount is 0: NPV is 0 at every rate";
+  if (changes <= 1) return {};
+  return "the amounts change sign " + std::to_string(changes) + " times: up to " + std::to_string(changes) +
+         " rates, " + (irrShown ? "of which IRR/YR found the one shown; the others are not known"
+                                : "of which IRR/YR finds one from its guess");
 }
 
 // NPV rounded at the twelfth digit of the largest amount, as a rounded sum is: the
@@ -318,7 +316,10 @@ Table FlowsTable(const CalcState& s) {
                         std::equal(std::begin(irr.Amounts), std::end(irr.Amounts), std::begin(f.FlowAmounts)) &&
                         std::equal(std::begin(irr.Counts), std::end(irr.Counts), std::begin(f.FlowCounts));
   if (irrShown) t.Rows.push_back({.Kind = RowKind::Total, .Cells = {Text("IRR/YR"), Amount(irr.IYr)}});
-  t.Rows.push_back({.Kind = RowKind::Total, .Cells = {Text("rates"), Text(RatesText(f, irrShown))}});
+  // As many rates as sign changes at most: with one there is exactly one.
+  const int changes = SignChanges(f.FlowAmounts, kFlowCount);
+  t.Rows.push_back({.Kind = RowKind::Total, .Cells = {Text("sign changes"), Count(changes)}});
+  t.Note = RatesNote(f, changes, irrShown);
   return t;
 }
 

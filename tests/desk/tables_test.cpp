@@ -300,7 +300,7 @@ TEST(Flows, ListsEachFlowWithItsPeriodsNpvAndTheIrrFoundForIt) {
             "CF2\t500\t1\t4\t4\n"
             "I/YR\t10\t\t\t\n"
             "NPV\t87.5623249778\t\t\t\n"
-            "rates\tone: the amounts change sign once\t\t\t\n");
+            "sign changes\t1\t\t\t\n");
   // Every line has the header's five fields.
   EXPECT_EQ(ToCsv(FlowsTable(d.State())),
             "flow,amount,count,first period,last period\r\n"
@@ -309,7 +309,7 @@ TEST(Flows, ListsEachFlowWithItsPeriodsNpvAndTheIrrFoundForIt) {
             "CF2,500,1,4,4\r\n"
             "I/YR,10,,,\r\n"
             "NPV,87.5623249778,,,\r\n"
-            "rates,one: the amounts change sign once,,,\r\n");
+            "sign changes,1,,,\r\n");
   d.Keys("SHIFT CST");
   const Table found = FlowsTable(d.State());
   const TableRow* irr = NamedRow(found, "IRR/YR");
@@ -364,27 +364,31 @@ TEST(Flows, NpvAtTheRateFoundIsZero) {
   EXPECT_NEAR(NamedRow(smallTable, "NPV")->Cells[1].Number, 0.01, 1e-9);
 }
 
-// How many rates the list can have, from the sign changes of its amounts; with several,
-// which one IRR/YR found.
+// How many rates the list can have: its sign changes, and with several, which one IRR/YR
+// found, in the note under the table.
 TEST(Flows, SaysHowManyRatesTheListCanHave) {
   const struct {
     const char* Keys;
-    const char* Rates;
+    int Changes;
+    const char* Note;
   } cases[] = {
-      {"100 CFJ 200 CFJ", "none: the amounts never change sign"},
-      {"RCL CFJ 0", "any: every amount is 0"},
-      {"100 +/- CFJ 0 CFJ 110 CFJ", "one: the amounts change sign once"},
-      {"100 +/- CFJ 230 CFJ 132 +/- CFJ", "up to 2: the amounts change sign 2 times; IRR/YR finds one of them from its guess"},
-      {"100 +/- CFJ 230 CFJ 132 +/- CFJ SHIFT CST",
-       "up to 2: the amounts change sign 2 times; IRR/YR found one of them, the others are not known"},
+      {"100 CFJ 200 CFJ", 0, ""},
+      {"RCL CFJ 0", 0, "every amount is 0: NPV is 0 at every rate"},
+      {"100 +/- CFJ 0 CFJ 110 CFJ", 1, ""},
+      {"100 +/- CFJ 230 CFJ 132 +/- CFJ", 2,
+       "the amounts change sign 2 times: up to 2 rates, of which IRR/YR finds one from its guess"},
+      {"100 +/- CFJ 230 CFJ 132 +/- CFJ SHIFT CST", 2,
+       "the amounts change sign 2 times: up to 2 rates, of which IRR/YR found the one shown; the others are not "
+       "known"},
   };
   for (const auto& c : cases) {
     Desk d;
     d.Keys(c.Keys);
     const Table t = FlowsTable(d.State());
-    const TableRow* rates = NamedRow(t, "rates");
-    ASSERT_NE(rates, nullptr) << c.Keys;
-    EXPECT_EQ(rates->Cells[1].Text, c.Rates) << c.Keys;
+    const TableRow* changes = NamedRow(t, "sign changes");
+    ASSERT_NE(changes, nullptr) << c.Keys;
+    EXPECT_EQ(changes->Cells[1].Number, c.Changes) << c.Keys;
+    EXPECT_EQ(t.Note, c.Note) << c.Keys;
   }
 }
 

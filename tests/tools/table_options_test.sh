@@ -8,7 +8,7 @@ out=$("$keys" --tape 2 + 3 = 5 SHIFT RCL 1) || fail "--tape exit status"
 [ "$out" = "$(printf "value\tlabel\n2\t'+\n3\t'=\n5\t*\n5\tSTO 1")" ] || fail "--tape printed: $out"
 
 "$keys" --flows --csv 1 SHIFT PMT 100 +/- CFJ 60 CFJ 2 SHIFT CFJ 10 I/YR > "${TMPDIR:-/tmp}/flows.$$.csv" || fail "--flows"
-expected=$(printf 'flow,amount,count,first period,last period\r\nCF0,-100,1,0,0\r\nCF1,60,2,1,2\r\nI/YR,10,,,\r\nNPV,4.13223140496,,,\r\nrates,one: the amounts change sign once,,,\r\n')
+expected=$(printf 'flow,amount,count,first period,last period\r\nCF0,-100,1,0,0\r\nCF1,60,2,1,2\r\nI/YR,10,,,\r\nNPV,4.13223140496,,,\r\nsign changes,1,,,\r\n')
 got=$(cat "${TMPDIR:-/tmp}/flows.$$.csv"); rm -f "${TMPDIR:-/tmp}/flows.$$.csv"
 [ "$got" = "$expected" ] || fail "--flows --csv printed: $(od -c <<<"$got" | head)"
 

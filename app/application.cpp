@@ -155,9 +155,9 @@ bool CreateMainWindow(Application& app) {
   app.Session.SetHostCalls({.Context = &app,
                             .StartSecondTimer = HostStartTimer,
                             .StopSecondTimer = HostStopTimer,
-                            .CloseApplication = HostClose,
-                            .SaveState = HostSave,
-                            .RequestRedraw = HostRedraw});
+                            .CloseRequested = HostClose,
+                            .SaveRequested = HostSave,
+                            .ResultReady = HostRedraw});
   // The window's keys never wait for a search: it runs on while they stay live, and its
   // end wakes the event loop (Redraw), which collects it through the session.
   app.Session.SetWaitForSearches(false);

@@ -48,7 +48,7 @@ void AdjustSkinBrightness(CalcState& s, bool brighter) {
     } else {
       b = b > -30 ? b - 10 : 0;
     }
-    HostReloadSkin(s);
+    HostSkinBrightnessChanged(s);
   }
   RefreshDisplayLine(s);
 }

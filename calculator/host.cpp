@@ -27,32 +27,32 @@ void HostStopSecondTimer(CalcState& s) {
   if (a.StopSecondTimer) a.StopSecondTimer(a.Context);
 }
 
-void HostCloseApplication(CalcState& s) {
+void HostCloseRequested(CalcState& s) {
   const AppCalls& a = s.host.App;
-  if (a.CloseApplication) a.CloseApplication(a.Context);
+  if (a.CloseRequested) a.CloseRequested(a.Context);
 }
 
-bool HostSaveState(CalcState& s) {
+bool HostSaveRequested(CalcState& s) {
   const AppCalls& a = s.host.App;
-  return a.SaveState ? a.SaveState(a.Context) : false;
+  return a.SaveRequested ? a.SaveRequested(a.Context) : false;
 }
 
-void HostRebuildLayout(CalcState& s) {
+void HostLayoutReset(CalcState& s) {
   // Without a picture to rebuild, the display is still cleared as a rebuild would.
   const ViewCalls& v = s.host.View;
-  if (v.RebuildLayout) {
-    v.RebuildLayout(v.Context);
+  if (v.LayoutReset) {
+    v.LayoutReset(v.Context);
   } else {
     ClearDisplayForLayout(s);
   }
 }
 
-void HostReloadSkin(CalcState& s) {
+void HostSkinBrightnessChanged(CalcState& s) {
   const ViewCalls& v = s.host.View;
-  if (v.ReloadSkin) v.ReloadSkin(v.Context);
+  if (v.SkinBrightnessChanged) v.SkinBrightnessChanged(v.Context);
 }
 
-void HostRequestRedraw(CalcState& s) {
+void HostResultReady(CalcState& s) {
   const AppCalls& a = s.host.App;
-  if (a.RequestRedraw) a.RequestRedraw(a.Context);
+  if (a.ResultReady) a.ResultReady(a.Context);
 }

@@ -15,10 +15,11 @@ struct ViewCalls {
   // Width in pixels of a text in the display font, and the width W of the display area.
   int (*DisplayTextWidth)(void* context, const std::u16string& text) = nullptr;
   int (*DisplayWidth)(void* context) = nullptr;
-  // Recomputes the layout, fonts and skin image; the window is repainted afterwards.
-  void (*RebuildLayout)(void* context) = nullptr;
-  // Reloads the skin image after SkinBrightness changed.
-  void (*ReloadSkin)(void* context) = nullptr;
+  // The calculator's layout was reset (the full reset): the view recomputes its layout,
+  // fonts and skin image, and the window is repainted afterwards.
+  void (*LayoutReset)(void* context) = nullptr;
+  // SkinBrightness changed: the view reloads the skin image.
+  void (*SkinBrightnessChanged)(void* context) = nullptr;
 };
 
 // Answered by the program around the calculator (app/, the key driver, tests).
@@ -28,13 +29,15 @@ struct AppCalls {
   // on the UI thread. It ends the payment reminder and the held mantissa.
   void (*StartSecondTimer)(void* context) = nullptr;
   void (*StopSecondTimer)(void* context) = nullptr;
-  // Asks the application to close (it saves the state on the way out).
-  void (*CloseApplication)(void* context) = nullptr;
-  // Writes the state file; true when the whole file was written.
-  bool (*SaveState)(void* context) = nullptr;
+  // The calculator asks to close (OFF, the reset with X ≠ 10): the application closes,
+  // saving the state on the way out.
+  void (*CloseRequested)(void* context) = nullptr;
+  // The calculator asks for its state to be written now (CLEAR ALL, the reset); true when
+  // the whole file was written.
+  bool (*SaveRequested)(void* context) = nullptr;
   // Called on the worker thread when its job has ended: the UI thread should collect the
   // result (CollectSolverResult) and redraw. Must only post.
-  void (*RequestRedraw)(void* context) = nullptr;
+  void (*ResultReady)(void* context) = nullptr;
 };
 
 struct Host {
@@ -48,8 +51,8 @@ int HostDisplayWidth(const CalcState& s);
 // False when there is no timer: what it would end must then end at once.
 bool HostStartSecondTimer(CalcState& s);
 void HostStopSecondTimer(CalcState& s);
-void HostCloseApplication(CalcState& s);
-bool HostSaveState(CalcState& s);
-void HostRebuildLayout(CalcState& s);
-void HostReloadSkin(CalcState& s);
-void HostRequestRedraw(CalcState& s);
+void HostCloseRequested(CalcState& s);
+bool HostSaveRequested(CalcState& s);
+void HostLayoutReset(CalcState& s);
+void HostSkinBrightnessChanged(CalcState& s);
+void HostResultReady(CalcState& s);

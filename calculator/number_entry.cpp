@@ -226,7 +226,7 @@ void ClearAll(CalcState& s) {
   ResetStatSums(s);
   ResetBusinessBlock(s);
   ResetRegisters(s);
-  HostSaveState(s);
+  HostSaveRequested(s);
   ClearCalculation(s);
   ShowPaymentMode(s);
 }

@@ -113,8 +113,8 @@ void ResetCalculator(CalcState& s) {
   ResetTransientState(s);
   ResetStoredState(s);
   s.Mode.Reserved12 = 0;
-  HostSaveState(s);
-  HostRebuildLayout(s);
+  HostSaveRequested(s);
+  HostLayoutReset(s);
   s.Mode.PrefixState = PrefixNone;
   s.Mode.EntryStatus = EntryFinal;
   ClearCalculation(s);

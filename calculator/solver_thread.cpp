@@ -20,7 +20,7 @@ void StartSolverThread(CalcState& s, SolverJob job) {
   try {
     s.Solver.Start([&s, compute = std::move(job.Compute)] {
       compute(s.Solver.InterruptRequested);
-      HostRequestRedraw(s);
+      HostResultReady(s);
     });
   } catch (const std::system_error&) {
     // No thread could be made: the notice stays, no result follows, and the next key

@@ -18,7 +18,7 @@ struct SolverJob {
 };
 
 // Shows "calculating..." and starts job on the single worker; returns at once. When the
-// job ends it asks the host to wake the UI thread (RequestRedraw), whose handler collects.
+// job ends it asks the host to wake the UI thread (ResultReady), whose handler collects.
 void StartSolverThread(CalcState& s, SolverJob job);
 
 // UI thread: waits for a started job to end, then posts its values; nothing when no job is

@@ -143,7 +143,7 @@ void StorePreviousFlow(CalcState& s) {
 void MarkFlowTens(CalcState& s) { s.IndexTensPending = 1; }
 void ForgetFlowTens(CalcState& s) { s.IndexTensPending = 0; }
 
-void CloseCalculator(CalcState& s) { HostCloseApplication(s); }
+void CloseCalculator(CalcState& s) { HostCloseRequested(s); }
 
 void ResetOrClose(CalcState& s) {
   int code = CompleteCalculation(s);
@@ -153,7 +153,7 @@ void ResetOrClose(CalcState& s) {
     ResetCalculator(s);
     ShowNotice(s, MsgCalculatorReset);
   } else {
-    HostCloseApplication(s);
+    HostCloseRequested(s);
   }
 }
 

@@ -46,19 +46,19 @@ KeySession::KeySession() {
     session.timerRunning_ = false;
     if (session.outer_.StopSecondTimer) session.outer_.StopSecondTimer(session.outer_.Context);
   };
-  app.CloseApplication = [](void* c) {
+  app.CloseRequested = [](void* c) {
     KeySession& session = SessionOf(c);
     session.closed_ = true;
-    if (session.outer_.CloseApplication) session.outer_.CloseApplication(session.outer_.Context);
+    if (session.outer_.CloseRequested) session.outer_.CloseRequested(session.outer_.Context);
   };
-  app.SaveState = [](void* c) {
+  app.SaveRequested = [](void* c) {
     KeySession& session = SessionOf(c);
-    return session.outer_.SaveState != nullptr && session.outer_.SaveState(session.outer_.Context);
+    return session.outer_.SaveRequested != nullptr && session.outer_.SaveRequested(session.outer_.Context);
   };
   // Called on the worker thread: only passes the wake-up on.
-  app.RequestRedraw = [](void* c) {
+  app.ResultReady = [](void* c) {
     KeySession& session = SessionOf(c);
-    if (session.outer_.RequestRedraw) session.outer_.RequestRedraw(session.outer_.Context);
+    if (session.outer_.ResultReady) session.outer_.ResultReady(session.outer_.Context);
   };
   InitCalculator(state_);
 }

@@ -164,7 +164,7 @@ bool KeyDriver::Start(std::string& error) {
       error = "the state file " + QuotedForMessage(options_.StateFile) + " is in use by a running calculator";
       return false;
     }
-    session_.SetHostCalls({.Context = this, .SaveState = [](void* c) {
+    session_.SetHostCalls({.Context = this, .SaveRequested = [](void* c) {
                              auto* driver = static_cast<KeyDriver*>(c);
                              return SaveState(driver->session_.State(), driver->options_.StateFile);
                            }});

@@ -48,9 +48,9 @@ std::string LibraryFolder(const CalculatorView& view, int& scale) {
   return {};
 }
 
-void ViewRebuildLayout(void* context) { RebuildLayout(ViewOf(context)); }
+void ViewLayoutReset(void* context) { RebuildLayout(ViewOf(context)); }
 
-void ViewReloadSkin(void* context) {
+void ViewBrightnessChanged(void* context) {
   CalculatorView& view = ViewOf(context);
   if (view.State == nullptr) return;
   const SkinChoice skin = SkinOf(*view.State);
@@ -117,8 +117,8 @@ void ConnectHost(CalculatorView& view, CalcState& s) {
   s.host.View = {.Context = &view,
                  .DisplayTextWidth = ViewTextWidth,
                  .DisplayWidth = ViewDisplayWidth,
-                 .RebuildLayout = ViewRebuildLayout,
-                 .ReloadSkin = ViewReloadSkin};
+                 .LayoutReset = ViewLayoutReset,
+                 .SkinBrightnessChanged = ViewBrightnessChanged};
 }
 
 void DisconnectHost(CalculatorView& view, CalcState& s) {

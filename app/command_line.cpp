@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calculator/text.h"
 #include "layout/screen_layout.h"
 #include "ui/keyboard.h"
 
@@ -12,53 +13,7 @@ namespace {
 
 constexpr const char* kHint = " (try 'kalvex --help')";
 
-// The length of the UTF-8 sequence at text[i] and its code point; 0 when the bytes there
-// are not UTF-8 (a stray continuation byte, a cut sequence, an overlong form, a surrogate).
-size_t DecodeUtf8(const std::string& text, size_t i, char32_t& code) {
-  const unsigned char lead = static_cast<unsigned char>(text[i]);
-  const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  code = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    const unsigned char next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kShortest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
-  return length;
-}
-
 }  // namespace
-
-std::string PrintableArgument(const std::string& text) {
-  std::string out;
-  char escape[8];
-  size_t i = 0;
-  while (i < text.size()) {
-    char32_t code = 0;
-    const size_t length = DecodeUtf8(text, i, code);
-    if (length == 0) {
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[i]));
-      out += escape;
-      ++i;
-      continue;
-    }
-    if (code < 0x20 || code == 0x7F) {
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(code));
-      out += escape;
-    } else if (code >= 0x80 && code <= 0x9F) {
-      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code));
-      out += escape;
-    } else if (code == U'\\') {
-      out += "\\\\";
-    } else {
-      out.append(text, i, length);
-    }
-    i += length;
-  }
-  return out;
-}
 
 StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -83,7 +38,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       ScreenInfo probe;
       if (!ParseScreenSize(value, options.ScreenWidth, options.ScreenHeight) ||
           !DetectScreenType(probe, options.ScreenWidth, options.ScreenHeight)) {
-        error = "unsupported screen '" + PrintableArgument(value) +
+        error = "unsupported screen '" + PrintableText(value) +
                 "' (use 240x320, 320x240, 240x240, 480x640, 640x480 or 480x480)";
         return StartAction::BadScreen;
       }
@@ -103,7 +58,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       char* end = nullptr;
       const double zoom = std::strtod(value.c_str(), &end);
       if (value.empty() || end == nullptr || *end != '\0' || !ValidZoom(zoom)) {
-        error = "bad zoom '" + PrintableArgument(value) + "' (use 1, 1.5, 2, 2.5, 3, 3.5 or 4)";
+        error = "bad zoom '" + PrintableText(value) + "' (use 1, 1.5, 2, 2.5, 3, 3.5 or 4)";
         return StartAction::BadArgument;
       }
       options.Zoom = zoom;
@@ -112,7 +67,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
     }
     // "-" alone is an argument, not an option, as other programs read it.
     const bool option = a.size() > 1 && a[0] == '-';
-    error = (option ? "unknown option '" : "unexpected argument '") + PrintableArgument(a) + "'" + kHint;
+    error = (option ? "unknown option '" : "unexpected argument '") + PrintableText(a) + "'" + kHint;
     return StartAction::BadArgument;
   }
   return StartAction::Run;

@@ -11,19 +11,57 @@ std::u16string Widen(std::string_view ascii) {
   return out;
 }
 
-std::string QuotedForMessage(std::string_view text) {
-  std::string out = "'";
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-      out += buffer;
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
+namespace {
+
+// The length of the UTF-8 sequence at text[i] and its code point; 0 when the bytes there
+// are not UTF-8 (a stray continuation byte, a cut sequence, an overlong form, a surrogate).
+size_t DecodeUtf8(std::string_view text, size_t i, char32_t& code) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  code = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const unsigned char next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
   }
-  return out + "'";
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kShortest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+  return length;
 }
+
+}  // namespace
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  char escape[8];
+  size_t i = 0;
+  while (i < text.size()) {
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(text, i, code);
+    if (length == 0) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[i]));
+      out += escape;
+      ++i;
+      continue;
+    }
+    if (code < 0x20 || code == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(code));
+      out += escape;
+    } else if (code >= 0x80 && code <= 0x9F) {
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code));
+      out += escape;
+    } else if (code == U'\\') {
+      out += "\\\\";
+    } else {
+      out.append(text, i, length);
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string QuotedForMessage(std::string_view text) { return "'" + PrintableText(text) + "'"; }
 
 std::u16string Printf16(const char* format, ...) {
   char buffer[128];

@@ -116,7 +116,8 @@ std::string UsageText() {
          "\n"
          "Exit status:\n"
          "  0    the calculator was closed (OFF or the window's close button)\n"
-         "  1    it could not start: no display, or a skin library is missing\n"
+         "  1    it could not start: no display, a library it needs is missing (the message\n"
+         "       names it), or a skin library is missing\n"
          "  2    a bad command-line argument or an unsupported screen\n"
          "  16   the window could not be created\n"
          "  255  another calculator is already running; it was brought to the front\n";

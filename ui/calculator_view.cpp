@@ -87,6 +87,12 @@ std::string BuiltSkinRoot() { return KALVEX_SKIN_ROOT; }
 
 std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screenHeight, const std::string& skinRoot,
                                                      std::string& error) {
+  // Without these the picture would be black and its text unmeasured: better said at once.
+  std::string missing;
+  if (!PngLibraryReady(&missing) || !FontLibraryReady(&missing)) {
+    error = "cannot draw the calculator: " + missing;
+    return nullptr;
+  }
   auto view = std::make_unique<CalculatorView>();
   ScreenInfo& screen = view->Resources.Screen;
   if (!DetectScreenType(screen, screenWidth, screenHeight)) {

@@ -34,6 +34,7 @@ struct Application {
   bool StylusDown = false;                   // a touch in the window awaits its lift
   UndoHistory History;                       // Ctrl+Z and Ctrl+Shift+Z, in memory only
   TapeKeeper Tape;                           // the tape file beside the state file
+  std::string SkinMessage;                   // why the user's own skins or icon are not used, or empty
   uint64_t TapeNoted = 0;                    // the tape's Version when a save was last asked for
   uint64_t TapeClearedAt = 0;                // the tape's Version right after a clear Ctrl+Z may undo
 

@@ -328,10 +328,10 @@ bool ShowMainWindow() {
   return background != 0;
 }
 
-bool SetWindowIcon(const std::string& path) {
+bool SetWindowIcon(const std::string& path, std::string* why) {
   if (MainWindow == nullptr) return false;
   StartupPhaseTimer timer(StartupPhase::SkinImages);
-  SDL_Surface* icon = ReadPngFile(path, true);
+  SDL_Surface* icon = ReadPngFile(path, true, PngLimits{.MaxWidth = kMaxIconSize, .MaxHeight = kMaxIconSize}, why);
   if (icon == nullptr) return false;
   SDL_SetWindowIcon(MainWindow, icon);
   SDL_FreeSurface(icon);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 
@@ -250,11 +251,15 @@ KeyDriver::~KeyDriver() {
 
 bool KeyDriver::Start(std::string& error) {
   if (options_.Picture) {
-    // The skins the application would use: a user's own, an installed set, or this build's.
+    // The skins the application would use: a user's own (unless they cannot be drawn
+    // from: then as the application does, the next ones and a message), an installed set,
+    // or this build's.
     ScreenInfo screen;
     std::string skinRoot;
     if (DetectScreenType(screen, options_.ScreenWidth, options_.ScreenHeight)) {
-      skinRoot = FindSkinRoot(SkinLibraryName(screen.ScreenType));
+      const SkinChoice skins = ChooseSkinRoot(screen.ScreenType);
+      skinRoot = skins.Root;
+      if (!skins.Message.empty()) std::fprintf(stderr, "kalvex-keys: %s\n", skins.Message.c_str());
     }
     if (skinRoot.empty()) skinRoot = BuiltSkinRoot();
     view_ = CreateCalculatorView(options_.ScreenWidth, options_.ScreenHeight, skinRoot, error);

@@ -58,7 +58,7 @@ bool KeySession::Run(const KeyToken& token) {
     if (front_.Show) front_.Show(front_.Context);
     return true;
   }
-  history_.Before(state_);
+  if (keepHistory_) history_.Before(state_);
   switch (token.What) {
     case KeyToken::Tap:
     case KeyToken::NoWaitTap:
@@ -79,7 +79,7 @@ bool KeySession::Run(const KeyToken& token) {
       break;
   }
   if (token.What != KeyToken::NoWaitTap) CollectSolverResult(state_);
-  history_.After(state_);
+  if (keepHistory_) history_.After(state_);
   if (front_.Show) front_.Show(front_.Context);
   return !closed_;
 }

@@ -38,6 +38,10 @@ class KeySession {
   void SetFrontEnd(const SessionFrontEnd& front) { front_ = front; }
   // Called when a key asks to save (CLEAR ALL, the reset); false when the file failed.
   void SetSaver(bool (*save)(void* context), void* context);
+  // Whether the steps undo and redo take are noted, as in the window (the default). A caller
+  // that knows no undo or redo token will come may leave them out: the keys act the same,
+  // and noting a step costs more than many a key.
+  void KeepUndoHistory(bool keep) { keepHistory_ = keep; }
 
   // Runs one token; false once the calculator has closed (OFF), after which nothing runs.
   // Every token but nowait:KEY waits for a search it started and posts its result; undo and
@@ -58,6 +62,7 @@ class KeySession {
   void* saveContext_ = nullptr;
   bool timerRunning_ = false;
   bool closed_ = false;
+  bool keepHistory_ = true;
   UndoHistory history_;
 };
 

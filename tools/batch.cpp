@@ -235,7 +235,12 @@ struct Shared {
   bool InputDone = false;
 };
 
-void RunLine(Shared& shared, int worker, long long number, std::string_view text, bool tooLong, Block& block) {
+// The tokens of a line as its check parsed them, so that a line is parsed once; a line of
+// more (rare, and then long) is parsed again as it runs rather than held.
+constexpr size_t kKeptTokens = 4096;
+
+void RunLine(Shared& shared, int worker, long long number, std::string_view text, bool tooLong, Block& block,
+             std::vector<KeyToken>& tokens) {
   std::string error;
   if (tooLong) {
     AppendRow(block.Rows, number, nullptr, nullptr, shared.Columns,
@@ -245,8 +250,14 @@ void RunLine(Shared& shared, int worker, long long number, std::string_view text
   }
   // As on the command line, a line with an unknown token runs no key at all.
   bool noWait = false;
-  if (!ForEachToken(text, error, [&noWait](const KeyToken& t) {
+  bool undo = false;
+  bool kept = true;
+  tokens.clear();
+  if (!ForEachToken(text, error, [&](const KeyToken& t) {
         noWait = noWait || t.What == KeyToken::NoWaitTap;
+        undo = undo || t.What == KeyToken::Undo || t.What == KeyToken::Redo;
+        kept = kept && tokens.size() < kKeptTokens;
+        if (kept) tokens.push_back(t);
         return true;
       })) {
     AppendRow(block.Rows, number, nullptr, nullptr, shared.Columns, error);
@@ -261,9 +272,17 @@ void RunLine(Shared& shared, int worker, long long number, std::string_view text
   // its own; only a line that taps a key without waiting (nowait:) needs the search running
   // beside it, to be interrupted by the key after it as in the window.
   s.Solver.RunsInline = !noWait;
+  // Undo's steps are noted only for a line that takes one back.
+  session.KeepUndoHistory(undo);
   if (shared.Hooks.BeforeEachSearch) s.Solver.BeforeEachJob = shared.Hooks.BeforeEachSearch;
   shared.Watch->Begin(worker, &s.Solver.InterruptRequested);
-  ForEachToken(text, error, [&session](const KeyToken& t) { return session.Run(t); });
+  if (kept) {
+    for (const KeyToken& t : tokens) {
+      if (!session.Run(t)) break;
+    }
+  } else {
+    ForEachToken(text, error, [&session](const KeyToken& t) { return session.Run(t); });
+  }
   session.Finish();
   const bool stopped = shared.Watch->End(worker);
   const SessionReport report = session.Report();
@@ -279,6 +298,8 @@ void RunLine(Shared& shared, int worker, long long number, std::string_view text
 }
 
 void Work(Shared& shared, int worker) {
+  std::vector<KeyToken> tokens;
+  tokens.reserve(kKeptTokens);
   for (;;) {
     std::unique_ptr<Block> block;
     {
@@ -291,7 +312,7 @@ void Work(Shared& shared, int worker) {
     long long number = block->FirstLine;
     for (const LineSpan& line : block->Lines) {
       RunLine(shared, worker, number++, std::string_view(block->Text).substr(line.Offset, line.Length), line.TooLong,
-              *block);
+              *block, tokens);
     }
     block->Text = std::string();
     {

@@ -134,7 +134,8 @@ void AppendRow(std::string& out, long long number, const SessionReport* report, 
 // ---- The time limit of a line's searches ----
 
 // Each worker's line while it runs: the search flag to raise once the line has run past its
-// time, as a key touch raises it in the window. One thread watches them all.
+// time while a search of it runs, as a key touch raises it in the window. One thread watches
+// them all; a line that runs long without a search (a million keys) is left alone.
 class SearchWatch {
  public:
   SearchWatch(int workers, double seconds)
@@ -156,9 +157,15 @@ class SearchWatch {
 
   void Begin(int worker, std::atomic<int>* flag) {
     std::lock_guard<std::mutex> lock(lock_);
-    lines_[static_cast<size_t>(worker)] = {.Flag = flag, .Deadline = std::chrono::steady_clock::now() + limit_, .Stopped = false};
+    Line& line = lines_[static_cast<size_t>(worker)];
+    line.Flag = flag;
+    line.Deadline = std::chrono::steady_clock::now() + limit_;
+    line.Searching.store(false);
+    line.Stopped = false;
   }
-  // True when the line was stopped.
+  // A search of the worker's line starts, or the one running has ended.
+  void Searching(int worker, bool searching) { lines_[static_cast<size_t>(worker)].Searching.store(searching); }
+  // True when a search of the line was stopped.
   bool End(int worker) {
     std::lock_guard<std::mutex> lock(lock_);
     Line& line = lines_[static_cast<size_t>(worker)];
@@ -168,8 +175,9 @@ class SearchWatch {
 
  private:
   struct Line {
-    std::atomic<int>* Flag = nullptr;
+    std::atomic<int>* Flag = nullptr;  // the line's search flag; null between lines
     std::chrono::steady_clock::time_point Deadline;
+    std::atomic<bool> Searching{false};
     bool Stopped = false;
   };
 
@@ -180,7 +188,7 @@ class SearchWatch {
       const auto now = std::chrono::steady_clock::now();
       for (Line& line : lines_) {
         // Raised again at every look: a line's next search clears the flag as it starts.
-        if (line.Flag != nullptr && now >= line.Deadline) {
+        if (line.Flag != nullptr && line.Searching.load() && now >= line.Deadline) {
           line.Flag->store(1);
           line.Stopped = true;
         }
@@ -192,7 +200,7 @@ class SearchWatch {
   std::chrono::steady_clock::duration period_;
   std::mutex lock_;
   std::condition_variable wake_;
-  std::vector<Line> lines_;
+  std::deque<Line> lines_;  // atomics do not move: a deque made at its size keeps them in place
   bool stop_ = false;
   std::thread thread_;
 };
@@ -274,17 +282,33 @@ void RunLine(Shared& shared, int worker, long long number, std::string_view text
   s.Solver.RunsInline = !noWait;
   // Undo's steps are noted only for a line that takes one back.
   session.KeepUndoHistory(undo);
-  if (shared.Hooks.BeforeEachSearch) s.Solver.BeforeEachJob = shared.Hooks.BeforeEachSearch;
-  shared.Watch->Begin(worker, &s.Solver.InterruptRequested);
+  // The watch looks at the line only while a search of it runs: from the search's start to
+  // the end of the token that started it (inline), or to the end of the line (nowait:).
+  SearchWatch& watch = *shared.Watch;
+  bool searching = false;
+  s.Solver.BeforeEachJob = [&watch, &searching, worker, &hook = shared.Hooks.BeforeEachSearch] {
+    searching = true;
+    watch.Searching(worker, true);
+    if (hook) hook();
+  };
+  watch.Begin(worker, &s.Solver.InterruptRequested);
+  auto run = [&](const KeyToken& t) {
+    const bool open = session.Run(t);
+    if (!noWait && searching) {  // (with nowait: the flag is the search thread's to set)
+      searching = false;
+      watch.Searching(worker, false);
+    }
+    return open;
+  };
   if (kept) {
     for (const KeyToken& t : tokens) {
-      if (!session.Run(t)) break;
+      if (!run(t)) break;
     }
   } else {
-    ForEachToken(text, error, [&session](const KeyToken& t) { return session.Run(t); });
+    ForEachToken(text, error, run);
   }
   session.Finish();
-  const bool stopped = shared.Watch->End(worker);
+  const bool stopped = watch.End(worker);
   const SessionReport report = session.Report();
   std::string problem;
   if (stopped) {

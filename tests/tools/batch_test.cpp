@@ -238,6 +238,14 @@ TEST_F(Batch, ALongSearchIsStoppedAtTheLinesTime) {
   EXPECT_NE(whole.find("i/yr="), std::string::npos) << whole;
   EXPECT_EQ(whole.back(), ',') << whole;
   EXPECT_EQ(summary.Failed, 1);
+
+  // Only searches are stopped: a line of many keys and no search runs to its end, however long.
+  std::string keys;
+  for (int i = 0; i < 20000; ++i) keys += "1 + 1 = ";
+  options.LineSeconds = 0.001;
+  const std::string rows2 = Rows(keys + "\n", options, {}, &summary);
+  EXPECT_EQ(rows2, "line,display,x,error\n1,2.00,2,\n");
+  EXPECT_EQ(summary.Failed, 0);
 }
 
 // --state is where every line starts from, and it is only read: not rewritten, not set

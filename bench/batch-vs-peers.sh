@@ -38,11 +38,12 @@ awk -v lines="$LINES" 'BEGIN {
 }' >"$WORK/loans"
 awk '{ printf "%s N %s I/YR %s PV 0 FV PMT\n", $1, $2, $3 }' "$WORK/loans" >"$WORK/lines.txt"
 # One row per loan: periods, rate, amount and the payment's formula, in Gnumeric's own file
-# format (its CSV import would take the formulas as text).
+# format (its CSV import would take the formulas as text), on a sheet of 2^20 rows (the
+# default 65,536 would drop the rest).
 awk 'BEGIN {
   print "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
   print "<gnm:Workbook xmlns:gnm=\"http://www.gnumeric.org/v10.dtd\">"
-  print "<gnm:SheetNameIndex><gnm:SheetName>Loans</gnm:SheetName></gnm:SheetNameIndex>"
+  print "<gnm:SheetNameIndex><gnm:SheetName gnm:Cols=\"256\" gnm:Rows=\"1048576\">Loans</gnm:SheetName></gnm:SheetNameIndex>"
   print "<gnm:Sheets><gnm:Sheet><gnm:Name>Loans</gnm:Name><gnm:Cells>"
 }
 {
@@ -72,6 +73,7 @@ read -r qalc_real qalc_cpu < <(timed qalc -t -f "$WORK/qalc.txt")
 # The payments agree: the calculator's (twelve significant digits) with the spreadsheet's
 # full doubles, every one; qalc's (as it prints them) on the lines it ran.
 "$KEYS" --batch "$WORK/lines.txt" >"$WORK/batch.csv"
+[ "$(wc -l <"$WORK/sheet.csv")" = "$LINES" ] || { echo "batch-vs-peers: the sheet has $(wc -l <"$WORK/sheet.csv") rows" >&2; exit 1; }
 qalc -t -f "$WORK/qalc.txt" | sed 's/\xe2\x88\x92/-/' >"$WORK/qalc.out"
 tail -n +2 "$WORK/batch.csv" | awk -F, '{ print $(NF - 1) }' >"$WORK/ours"
 disagree_sheet=$(cut -d, -f4 "$WORK/sheet.csv" | paste -d' ' "$WORK/ours" - |

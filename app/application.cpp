@@ -86,7 +86,8 @@ int InitInstance(Application& app, const AppOptions& options) {
   const InstanceClaim claim = ClaimSingleInstance(stateFolder, InstanceFolder(stateFolder),
                                                   [] { PostWindowEvent(WindowEventKind::Raise); }, app.Instance, error);
   if (claim == InstanceClaim::Another) return -1;
-  if (!error.empty()) std::fprintf(stderr, "kalvex: %s\n", error.c_str());
+  const std::string lockError = claim == InstanceClaim::Unlocked ? error : std::string();
+  if (!error.empty() && claim != InstanceClaim::Unlocked) std::fprintf(stderr, "kalvex: %s\n", error.c_str());
 
   // The face the first frame shows (of the usual variant) is read, and the picture it is
   // drawn on cleared, on the other core while SDL and X start. This is the face at the
@@ -140,7 +141,8 @@ int InitInstance(Application& app, const AppOptions& options) {
   }
 
   ResetTransientState(app.State);
-  StartKeeping(app.Keeper, app.State, claim == InstanceClaim::First);
+  StartKeeping(app.Keeper, app.State, claim == InstanceClaim::First,
+               claim == InstanceClaim::Unlocked ? NotOwned::Unlockable : NotOwned::ByAnother, lockError);
   // The tape beside the state file: its owner keeps it, another calculator only shows it.
   if (app.Keeper.Owner) {
     StartTape(app.Tape, app.State.Tape, app.Keeper.Folder);
@@ -148,17 +150,27 @@ int InitInstance(Application& app, const AppOptions& options) {
     ReadTapeOnly(app.Keeper.Folder, app.State.Tape);
   }
   app.TapeNoted = app.State.Tape.Version;
-  if (app.Keeper.Owner) InstallCleanup(screen.ScreenType);
+  if (app.Keeper.Owner) {
+    app.CleanupText = InstallCleanupText(InstallCleanup(screen.ScreenType));
+    if (!app.CleanupText.empty()) std::fprintf(stderr, "kalvex: %s\n", app.CleanupText.c_str());
+  }
   return 0;
 }
 
 bool CreateMainWindow(Application& app) {
-  app.State.host.App = {.Context = &app,
-                        .StartSecondTimer = HostStartTimer,
-                        .StopSecondTimer = HostStopTimer,
-                        .CloseApplication = HostClose,
-                        .SaveState = HostSave,
-                        .RequestRedraw = HostRedraw};
+  app.Session.SetHostCalls({.Context = &app,
+                            .StartSecondTimer = HostStartTimer,
+                            .StopSecondTimer = HostStopTimer,
+                            .CloseApplication = HostClose,
+                            .SaveState = HostSave,
+                            .RequestRedraw = HostRedraw});
+  // The window's keys never wait for a search: it runs on while they stay live, and its
+  // end wakes the event loop (Redraw), which collects it through the session.
+  app.Session.SetWaitForSearches(false);
+  app.Session.SetFrontEnd({.Context = app.View.get(),
+                           .Touch = [](void* v, int key) { TouchKeyIndex(*static_cast<CalculatorView*>(v), key); },
+                           .Lift = [](void* v) { HandleLift(*static_cast<CalculatorView*>(v)); },
+                           .Show = [](void* v) { DrawDisplay(*static_cast<CalculatorView*>(v)); }});
   ConnectHost(*app.View, app.State);
 
   // The orientation and zoom of the last run; else a landscape device screen opens in
@@ -181,7 +193,6 @@ bool CreateMainWindow(Application& app) {
     const double value = remembered ? std::strtod(remembered->c_str(), &end) : 0;
     if (remembered && end != nullptr && *end == '\0' && value >= 0.5 && value <= kMaxRenderScale) zoom = value;
   }
-  const int scale = ScaleForZoom(zoom, deviceScale);
   // The panel as it was left: open or not, and its page.
   app.Panel.Open = ReadKeyValue(kWindowKey, "Panel") == "open";
   if (const std::optional<std::string> page = ReadKeyValue(kWindowKey, "PanelPage")) {
@@ -189,6 +200,9 @@ bool CreateMainWindow(Application& app) {
       if (*page == DeskPageName(static_cast<DeskPage>(i))) app.Panel.Page = static_cast<DeskPage>(i);
     }
   }
+  // A zoom remembered from a larger screen, or a desktop scale too large for this one,
+  // opens at the largest scale whose window the screen holds whole.
+  const int scale = std::min(ScaleForZoom(zoom, deviceScale), LargestScaleOnScreen(app.Orientation, app.Panel.Open));
   const AreaSize area = SkinArea[app.Orientation];
   const int width = (area.Width + (app.Panel.Open ? kPanelBaseWidth : 0)) * scale;
   {
@@ -221,6 +235,7 @@ bool CreateMainWindow(Application& app) {
   RebuildLayout(*app.View);
   ClearCalculation(app.State);
   if (app.Keeper.StartNotice != 0) ShowNotice(app.State, app.Keeper.StartNotice);
+  if (!app.CleanupText.empty()) app.Panel.Status = app.CleanupText;
   if (!app.Tape.StartMessage.empty()) {
     // The panel says it in full; the display, unless the state file speaks first, briefly.
     app.Panel.Status = app.Tape.StartMessage;
@@ -262,23 +277,25 @@ bool CreateMainWindow(Application& app) {
 int RunEventLoop(Application& app) {
   while (app.Running) {
     const WindowEvent event = WaitWindowEvent(-1);
-    // Every change is a step Ctrl+Z may take back, but undoing and redoing themselves.
-    const bool stepping = event.Kind == WindowEventKind::Undo || event.Kind == WindowEventKind::Redo;
-    const bool quiet = event.Kind == WindowEventKind::Hover || event.Kind == WindowEventKind::Paint;
-    if (!stepping && !quiet) app.History.Before(app.State);
+    // The handlers reach the calculator through the key session, which makes each key,
+    // paste and edit one step Ctrl+Z may take back.
     for (size_t i = 0; i < WindowEventCount; ++i) {
       if (WindowEvents[i].Kind == event.Kind) {
         WindowEvents[i].Handler(app, event);
         break;
       }
     }
-    if (!stepping && !quiet) app.History.After(app.State);
-    // Whatever changed the stored records is saved a second after the last change.
-    if (app.Running && NoteChanges(app.Keeper, app.State)) StartWindowTimer(kSaveTimerId, kSaveDelayMs);
-    // The tape is saved with the same second's delay.
+    // Whatever changed the stored records, or the tape, is saved within a second of the
+    // first change not yet saved: the timer starts then and is never pushed back, so a
+    // user keying steadily is saved every second too.
+    bool changed = app.Running && NoteChanges(app.Keeper, app.State);
     if (app.Running && app.State.Tape.Version != app.TapeNoted) {
       app.TapeNoted = app.State.Tape.Version;
-      if (TapeChanged(app.Tape, app.State.Tape)) StartWindowTimer(kSaveTimerId, kSaveDelayMs);
+      changed = changed || TapeChanged(app.Tape, app.State.Tape);
+    }
+    if (changed && !app.SavePending) {
+      app.SavePending = true;
+      StartWindowTimer(kSaveTimerId, kSaveDelayMs);
     }
     if (app.Running) UpdateTitle(app);
   }
@@ -288,9 +305,11 @@ int RunEventLoop(Application& app) {
 void ShutDown(Application& app) {
   RunningApplication = nullptr;
   if (app.View) DisconnectHost(*app.View, app.State);
+  // Everything is saved and the window is gone: a calculator started again from now on
+  // owns the state, however long the window system takes to let go of its connections.
+  app.Instance.reset();
   if (app.WindowSystemStarted) StopWindowSystem();
   app.WindowSystemStarted = false;
-  app.Instance.reset();
 }
 
 unsigned long long SteadyMicroseconds() {

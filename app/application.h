@@ -9,7 +9,7 @@
 #include "app/state_keeper.h"
 #include "app/tape_file.h"
 #include "calculator/calc_state.h"
-#include "keypad/undo_history.h"
+#include "keypad/key_session.h"
 #include "layout/screen_layout.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
@@ -19,24 +19,26 @@
 inline constexpr const char* kWindowTitle = "Kalvex SE";
 inline constexpr int kSecondTimerId = 100;  // the one-second timer (reminder, held mantissa)
 inline constexpr int kSecondTimerPeriod = 1000;
-inline constexpr int kSaveTimerId = 101;    // the save one second after the last change
+inline constexpr int kSaveTimerId = 101;    // the save a second after the first unsaved change
 inline constexpr int kTooltipTimerId = 102; // the tooltip after the pointer rests on a key
 inline constexpr int kTooltipDelay = 600;
 inline constexpr int kKeyMapTimerId = 103;  // the key map once Ctrl is held a moment
 inline constexpr int kKeyMapDelay = 350;
 
 struct Application {
-  CalcState State;                           // the calculator
+  KeySession Session;                        // the calculator, and every way into it
+  CalcState& State = Session.State();
   std::unique_ptr<CalculatorView> View;      // its picture; null until the skin library is found
   AppOptions Options;                        // the device screen chosen on the command line
   InstanceHandle Instance;                   // the state folder's lock while we run
   StateKeeper Keeper;                        // the state file and its saving
   bool StylusDown = false;                   // a touch in the window awaits its lift
-  UndoHistory History;                       // Ctrl+Z and Ctrl+Shift+Z, in memory only
+  bool TouchedKey = false;                   // ... and it touched a key
   TapeKeeper Tape;                           // the tape file beside the state file
   std::string SkinMessage;                   // why the user's own skins or icon are not used, or empty
   uint64_t TapeNoted = 0;                    // the tape's Version when a save was last asked for
-  uint64_t TapeClearedAt = 0;                // the tape's Version right after a clear Ctrl+Z may undo
+  bool SavePending = false;                  // the save timer runs: later changes wait for it
+  std::string CleanupText;                   // what the install clean-up did, for the panel
 
   // The window: the picture shown whole at the largest scale that fits, centred.
   int Orientation = OrientationPortrait;     // as the user turned it (Ctrl+R), remembered

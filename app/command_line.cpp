@@ -7,7 +7,7 @@
 
 #include "calculator/text.h"
 #include "layout/screen_layout.h"
-#include "ui/keyboard.h"
+#include "keypad/keyboard_map.h"
 
 namespace {
 

@@ -10,17 +10,11 @@
 
 #include "app/window_events.h"
 #include "calculator/text.h"
-#include "desk/flow_edits.h"
+#include "keypad/flow_edits.h"
 #include "desk/tables.h"
 #include "platform/file_system.h"
-#include "ui/pasted_flows.h"
 
 namespace {
-
-void Say(Application& app, std::string text, bool error = false) {
-  app.Panel.Status = std::move(text);
-  app.Panel.StatusIsError = error;
-}
 
 // Where a saved table goes unless the user says otherwise: the documents folder the desktop
 // names, else ~/Documents, else the home folder.
@@ -36,23 +30,8 @@ std::u16string Shown(const std::string& path) {
   return FromUtf8(path);
 }
 
-// "~" and "~/..." are the home folder; a bare name goes to the default folder.
-std::string Expanded(const std::string& typed) {
-  const std::string home = HomeDirectory();
-  if (!home.empty() && (typed == "~" || typed.rfind("~/", 0) == 0)) return home + typed.substr(1);
-  if (!typed.empty() && typed[0] == '/') return typed;
-  return DefaultFolder() + "/" + typed;
-}
 
-std::string PageWord(DeskPage page) {
-  switch (page) {
-    case DeskPage::Tape: return "the tape";
-    case DeskPage::Schedule: return "the schedule";
-    case DeskPage::Flows: return "the cash flows";
-    case DeskPage::Registers: return "the registers";
-  }
-  return "the page";
-}
+std::string PageWord(DeskPage page) { return std::string(PageSpec(page).Word); }
 
 void Show(Application& app) { PresentWindow(app); }
 
@@ -68,6 +47,7 @@ void ShowPage(Application& app, DeskPage page) {
   app.Panel.Page = page;
   // The tape is read from its newest line; the other pages from their top.
   app.Panel.Scroll = page == DeskPage::Tape ? -1 : 0;
+  app.Panel.ScrollX = 0;
   app.Panel.Selected = -1;
   app.Panel.Status.clear();
   RememberWindow(app);
@@ -77,19 +57,20 @@ void ShowPage(Application& app, DeskPage page) {
 void StoreIntoFlow(Application& app, bool count) {
   const int row = app.Panel.Selected;
   if (row < 0 || row > app.State.Finance.FlowIndex) {
-    Say(app, "choose a flow first: click its row", true);
+    SayInPanel(app, "choose a flow first: click its row", true);
     return;
   }
-  if (count) {
-    StoreFlowCountAt(app.State, row);
-  } else {
-    StoreFlowAmountAt(app.State, row);
-  }
-  DrawDisplay(*app.View);
+  app.Session.Edit((count ? "x \u2192 N" : "x \u2192 CF") + std::to_string(row), [row, count](CalcState& s) {
+    if (count) {
+      StoreFlowCountAt(s, row);
+    } else {
+      StoreFlowAmountAt(s, row);
+    }
+  });
   if (app.State.Mode.EntryStatus == EntryError) {
-    Say(app, "CF" + std::to_string(row) + ": " + ToUtf8(app.State.MessageText), true);
+    SayInPanel(app, "CF" + std::to_string(row) + ": " + ToUtf8(app.State.MessageText), true);
   } else {
-    Say(app, (count ? "N" : "CF") + std::to_string(row) + " changed as STO CF would; Ctrl+Z undoes");
+    SayInPanel(app, (count ? "N" : "CF") + std::to_string(row) + " changed as STO CF would; Ctrl+Z undoes");
   }
 }
 
@@ -97,25 +78,25 @@ void StartPrompt(Application& app) {
   app.Panel.Prompting = true;
   app.Panel.ConfirmReplace = false;
   app.Panel.Prompt = Shown(DefaultFolder() + "/kalvex-" + std::string(DeskPageName(app.Panel.Page)) + ".csv");
-  Say(app, "name the CSV file: Enter saves, Esc cancels");
+  SayInPanel(app, "name the CSV file: Enter saves, Esc cancels");
 }
 
 void SavePrompted(Application& app) {
   const std::string typed = ToUtf8(app.Panel.Prompt);
   if (typed.empty()) {
-    Say(app, "no file name", true);
+    SayInPanel(app, "no file name", true);
     return;
   }
-  const std::string path = Expanded(typed);
+  const std::string path = CsvPathFor(typed, HomeDirectory(), DefaultFolder());
   switch (KindOf(path)) {
     case PathKind::Other:
-      Say(app, "not saved: " + typed + " is a folder or no regular file", true);
+      SayInPanel(app, "not saved: " + typed + " is a folder or no regular file", true);
       app.Panel.ConfirmReplace = false;
       return;
     case PathKind::Regular:
       if (!app.Panel.ConfirmReplace) {
         app.Panel.ConfirmReplace = true;
-        Say(app, typed + " exists: Enter replaces it, Esc keeps it", true);
+        SayInPanel(app, typed + " exists: Enter replaces it, Esc keeps it", true);
         return;
       }
       break;
@@ -127,13 +108,13 @@ void SavePrompted(Application& app) {
   std::string why;
   if (!WriteFileAtomically(path, reinterpret_cast<const uint8_t*>(csv.data()), csv.size(), &why,
                            FileAccess::AsUsual)) {
-    Say(app, "not saved: " + why, true);
+    SayInPanel(app, "not saved: " + why, true);
     app.Panel.ConfirmReplace = false;
     return;
   }
   app.Panel.Prompting = false;
   app.Panel.ConfirmReplace = false;
-  Say(app, "saved " + PageWord(app.Panel.Page) + " (" + std::to_string(t.Rows.size()) + " rows) as " + ToUtf8(Shown(path)));
+  SayInPanel(app, "saved " + PageWord(app.Panel.Page) + " (" + std::to_string(t.Rows.size()) + " rows) as " + ToUtf8(Shown(path)));
 }
 
 bool PromptKey(Application& app, const WindowEvent& event) {
@@ -144,7 +125,7 @@ bool PromptKey(Application& app, const WindowEvent& event) {
       return true;
     case WindowKey::Escape:
       p.Prompting = false;
-      Say(app, "not saved");
+      SayInPanel(app, "not saved");
       return true;
     case WindowKey::Backspace:
       if (!p.Prompt.empty()) p.Prompt.pop_back();
@@ -208,7 +189,22 @@ void OnPanelClick(Application& app, int x, int y) {
 
 void OnWheel(Application& app, const WindowEvent& event) {
   if (!app.Panel.Open) return;
-  ScrollPanel(app.Panel, -3 * event.Y);
+  if (event.Y != 0) ScrollPanel(app.Panel, -3 * event.Y);
+  if (event.X != 0) ScrollPanelSideways(app.Panel, event.X);
+  Show(app);
+}
+
+void OnPanelPage(Application& app, const WindowEvent& event) {
+  int page = event.X;
+  if (page < 0) {
+    // From the page shown, round the four; a closed panel opens at the page it was left at.
+    const int shown = static_cast<int>(app.Panel.Page);
+    page = app.Panel.Open ? (shown + event.Y + kDeskPageCount) % kDeskPageCount : shown;
+  }
+  if (page >= kDeskPageCount) return;
+  app.Panel.Prompting = false;
+  OpenPanel(app, true);
+  ShowPage(app, static_cast<DeskPage>(page));
   Show(app);
 }
 
@@ -225,6 +221,8 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
     case WindowKey::PageDown: PagePanel(p, 1); break;
     case WindowKey::Home: PanelHome(p, false); break;
     case WindowKey::End: PanelHome(p, true); break;
+    case WindowKey::Left: ScrollPanelSideways(p, -1); break;
+    case WindowKey::Right: ScrollPanelSideways(p, 1); break;
     case WindowKey::Up:
     case WindowKey::Down: {
       const int step = event.Key == WindowKey::Up ? -1 : 1;
@@ -232,8 +230,9 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
         // On the cash-flow page the arrows choose the flow, and keep it in sight.
         const int last = std::min(app.State.Finance.FlowIndex, kFlowCount - 1);
         p.Selected = std::clamp(p.Selected < 0 ? 0 : p.Selected + step, 0, last);
-        if (p.Selected < p.FirstRow) ScrollPanel(p, p.Selected - p.FirstRow);
-        if (p.Selected >= p.FirstRow + p.VisibleRows) ScrollPanel(p, p.Selected - p.FirstRow - p.VisibleRows + 1);
+        const PanelLayout& l = p.Layout;
+        if (p.Selected < l.FirstRow) ScrollPanel(p, p.Selected - l.FirstRow);
+        if (p.Selected >= l.FirstRow + l.VisibleRows) ScrollPanel(p, p.Selected - l.FirstRow - l.VisibleRows + 1);
       } else {
         ScrollPanel(p, step);
       }
@@ -249,7 +248,7 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
 void OnCopyTable(Application& app, const WindowEvent&) {
   const Table t = PageTable(app.State, app.Panel.Page);
   WriteClipboard(ToTsv(t));
-  Say(app, "copied " + PageWord(app.Panel.Page) + " (" + std::to_string(t.Rows.size()) + " rows) as TSV");
+  SayInPanel(app, "copied " + PageWord(app.Panel.Page) + " (" + std::to_string(t.Rows.size()) + " rows) as TSV");
   Show(app);
 }
 
@@ -269,36 +268,48 @@ void OnPasteFlows(Application& app, const WindowEvent&) {
     // Pasting many flows unseen would surprise: the page comes first.
     OpenPanel(app, true);
     ShowPage(app, DeskPage::Flows);
-    Say(app, "this is the cash-flow page: Ctrl+Shift+V here appends a pasted column as flows");
+    SayInPanel(app, "this is the cash-flow page: Ctrl+Shift+V here appends a pasted column as flows");
     Show(app);
     return;
   }
-  const PastedFlows pasted = PasteFlows(*app.View, ReadClipboard());
+  const PastedFlowsOutcome pasted = app.Session.PasteFlows(ReadClipboard());
   if (pasted.Done) {
     app.Panel.Selected = -1;
     app.Panel.Scroll = 0;
-    Say(app, pasted.Message + (pasted.Left > 0 ? "" : "; Ctrl+Z undoes"), pasted.Left > 0);
+    SayInPanel(app, pasted.Message + (pasted.Partly ? "" : "; Ctrl+Z undoes"), pasted.Partly);
   } else {
-    Say(app, pasted.Message, true);
+    SayInPanel(app, pasted.Message, true);
   }
   Show(app);
 }
 
 void OnClearTape(Application& app, const WindowEvent&) {
   const size_t lines = app.State.Tape.Lines.size();
-  if (!ClearTape(app.State.Tape)) {
-    Say(app, "the tape is empty");
+  if (!app.Session.ClearTape()) {
+    SayInPanel(app, "the tape is empty");
   } else {
-    app.TapeClearedAt = app.State.Tape.Version;
-    Say(app, "tape cleared (" + std::to_string(lines) + " lines): Ctrl+Z brings it back");
+    SayInPanel(app, "tape cleared (" + std::to_string(lines) + " lines): Ctrl+Z brings it back");
   }
   Show(app);
 }
 
-bool UndoTapeClear(Application& app) {
-  if (app.TapeClearedAt == 0 || app.State.Tape.Version != app.TapeClearedAt) return false;
-  app.TapeClearedAt = 0;
-  if (!RestoreTape(app.State.Tape)) return false;
-  Say(app, "the tape is back");
-  return true;
+std::string CsvPathFor(const std::string& typed, const std::string& home, const std::string& folder) {
+  std::string path;
+  if (!home.empty() && (typed == "~" || typed.rfind("~/", 0) == 0)) {
+    path = home + typed.substr(1);
+  } else if (!typed.empty() && typed[0] == '/') {
+    path = typed;
+  } else {
+    path = folder + "/" + typed;
+  }
+  // A name without an extension is the CSV file the prompt asked for: "budget" is
+  // budget.csv, as the desktop's save boxes would make it.
+  const size_t name = path.find_last_of('/') + 1;
+  if (typed != "~" && name < path.size() && path.find('.', name + 1) == std::string::npos) path += ".csv";
+  return path;
+}
+
+void SayInPanel(Application& app, std::string text, bool error) {
+  app.Panel.Status = std::move(text);
+  app.Panel.StatusIsError = error;
 }

@@ -8,7 +8,7 @@
 #include "calculator/resets.h"
 #include "platform/file_system.h"
 
-void StartKeeping(StateKeeper& k, CalcState& s, bool owner) {
+void StartKeeping(StateKeeper& k, CalcState& s, bool owner, NotOwned notOwned, const std::string& lockError) {
   k.Path = DefaultStatePath();
   k.Owner = owner && !k.Path.empty();
   if (k.Path.empty()) {
@@ -21,9 +21,17 @@ void StartKeeping(StateKeeper& k, CalcState& s, bool owner) {
   }
   k.Folder = StateDirectory();
   if (!k.Owner) {
-    // Another calculator owns the file: show what it holds, and never write it.
+    // Another calculator owns the file, or nothing could keep another from writing it:
+    // show what it holds, and never write it.
     LoadStateFile(s, k.Path, false);
     PrepareAfterLoad(s);
+    if (notOwned == NotOwned::Unlockable) {
+      std::fprintf(stderr, "kalvex: the state folder %s cannot be locked (%s); this calculator runs without saving\n",
+                   k.Folder.c_str(), lockError.c_str());
+      k.Problem = "the state folder cannot be locked";
+      k.StartNotice = MsgStateNotSaved;
+      return;
+    }
     std::fprintf(stderr,
                  "kalvex: another calculator owns %s and does not answer; this one runs without saving\n",
                  k.Path.c_str());

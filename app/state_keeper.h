@@ -18,14 +18,17 @@ struct StateKeeper {
   int StartNotice = 0;         // a MessageCode to show once the window stands, or 0
 };
 
-// One second after the last change the state is saved.
+// The state is saved within a second of the first change not yet saved.
 constexpr int kSaveDelayMs = 1000;
 
 // Start-up once the single-instance claim is known: the owner loads the file (an unusable
 // one is moved aside and the user told), removes temporaries of killed saves and saves
-// at once; a calculator that does not own the file only reads it. Says on standard error
+// at once; a calculator that does not own the file only reads it (`notOwned` says why:
+// another calculator owns it, or the folder cannot be locked). Says on standard error
 // what the user must know and leaves the display notice in StartNotice.
-void StartKeeping(StateKeeper& k, CalcState& s, bool owner);
+enum class NotOwned { ByAnother, Unlockable };
+void StartKeeping(StateKeeper& k, CalcState& s, bool owner, NotOwned notOwned = NotOwned::ByAnother,
+                  const std::string& lockError = {});
 
 // After every event: true when the records differ from what was seen last, so the save
 // timer should start over.

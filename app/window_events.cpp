@@ -55,6 +55,8 @@ std::optional<NamedKey> CalculatorKeyOf(WindowKey key) {
     case WindowKey::End:
     case WindowKey::Up:
     case WindowKey::Down:
+    case WindowKey::Left:
+    case WindowKey::Right:
       break;  // the panel's keys: the calculator has none of them
   }
   return std::nullopt;
@@ -127,11 +129,26 @@ void RememberWindow(const Application& app) {
   WriteKeyValue(kWindowKey, "PanelPage", std::string(DeskPageName(app.Panel.Page)));
 }
 
+int LargestScaleOnScreen(int orientation, bool panelOpen) {
+  int width = 0;
+  int height = 0;
+  if (!UsableWindowArea(width, height)) return kMaxRenderScale;
+  const AreaSize& area = SkinArea[orientation];
+  const int scale = std::min(width / (area.Width + (panelOpen ? kPanelBaseWidth : 0)), height / area.Height);
+  return std::clamp(scale, 1, kMaxRenderScale);
+}
+
 // The window resized for a scale and the orientation; the Size event that follows places
-// the picture (at once too, in case the window manager keeps the size it has).
+// the picture (at once too, in case the window manager keeps the size it has). A scale
+// the screen cannot hold becomes the largest it can: a window past the screen's edge has
+// keys and a title bar out of reach. A maximized window keeps its size (the panel and the
+// turned picture are placed in it), since the user chose it.
 void ResizeWindowFor(Application& app, int scale) {
-  const AreaSize& area = SkinArea[app.Orientation];
-  ResizeMainWindow((area.Width + (app.Panel.Open ? kPanelBaseWidth : 0)) * scale, area.Height * scale);
+  if (!MainWindowMaximized()) {
+    scale = std::min(scale, LargestScaleOnScreen(app.Orientation, app.Panel.Open));
+    const AreaSize& area = SkinArea[app.Orientation];
+    ResizeMainWindow((area.Width + (app.Panel.Open ? kPanelBaseWidth : 0)) * scale, area.Height * scale);
+  }
   MainWindowSize(app.WindowWidth, app.WindowHeight);
   Refit(app);
 }
@@ -167,6 +184,7 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::PasteFlows, .Handler = OnPasteFlows},
     {.Kind = WindowEventKind::ClearTape, .Handler = OnClearTape},
     {.Kind = WindowEventKind::Wheel, .Handler = OnWheel},
+    {.Kind = WindowEventKind::PanelPage, .Handler = OnPanelPage},
 };
 const size_t WindowEventCount = std::size(WindowEvents);
 
@@ -214,7 +232,9 @@ void OnStylusDown(Application& app, const WindowEvent& event) {
   }
   app.Panel.Status.clear();
   app.StylusDown = true;
-  HandleTouch(*app.View, event.X - app.Placement.Left, event.Y - app.Placement.Top);
+  const KeyHit hit = HitTest(*app.View, x, y);
+  app.TouchedKey = hit.Hit;
+  if (hit.Hit) app.Session.Touch(hit.Row * kKeyColumns + hit.Column);
   ShowChanges(app);
 }
 
@@ -223,13 +243,15 @@ void OnStylusUp(Application& app, const WindowEvent&) {
   // stylus, a mouse can come up without having gone down here.
   if (!app.StylusDown) return;
   app.StylusDown = false;
-  HandleLift(*app.View);
+  if (app.TouchedKey) app.Session.Lift();
+  app.TouchedKey = false;
   ShowChanges(app);
 }
 
 void OnTimer(Application& app, const WindowEvent& event) {
   switch (event.TimerId) {
     case kSaveTimerId:
+      app.SavePending = false;
       SaveNow(app.Keeper, app.State);
       SaveTape(app.Tape, app.State.Tape);
       UpdateTitle(app);
@@ -252,7 +274,7 @@ void OnTimer(Application& app, const WindowEvent& event) {
       PresentWindow(app);
       return;
     case kSecondTimerId:
-      SecondTimerExpired(app.State);
+      app.Session.Tick();
       ShowDisplay(app);
       return;
     default:
@@ -312,7 +334,7 @@ void OnCloseButton(Application& app, const WindowEvent&) { CloseApplication(app)
 
 void OnRedraw(Application& app, const WindowEvent&) {
   // The worker's job has ended: its values are posted here, on this thread.
-  CollectSolverResult(app.State);
+  app.Session.Collect();
   ShowDisplay(app);
 }
 
@@ -332,8 +354,7 @@ void OnKeyTyped(Application& app, const WindowEvent& event) {
     chord = ChordForCharacter(event.Character);
   }
   if (!chord) return;
-  KeyboardDown(*app.View, *chord);
-  HandleLift(*app.View);
+  app.Session.Type(*chord);
   ShowChanges(app);
 }
 
@@ -347,6 +368,8 @@ void OnZoom(Application& app, const WindowEvent& event) {
     scale += event.Kind == WindowEventKind::ZoomIn ? 1 : -1;
   }
   scale = std::clamp(scale, 1, kMaxRenderScale);
+  // A zoom step asks for a size of its own: a maximized window gives its size back first.
+  RestoreMainWindow();
   ResizeWindowFor(app, scale);
   RememberWindow(app);
 }
@@ -359,24 +382,29 @@ void OnCopy(Application& app, const WindowEvent&) {
 void OnPaste(Application& app, const WindowEvent&) {
   StopWindowTimer(kKeyMapTimerId);
   if (app.StylusDown) return;
-  PasteNumber(*app.View, ReadClipboard());
+  app.Session.Paste(ReadClipboard());
   ShowChanges(app);
 }
 
 void OnUndo(Application& app, const WindowEvent&) {
   StopWindowTimer(kKeyMapTimerId);
   if (app.StylusDown) return;
-  if (UndoTapeClear(app)) {
-    PresentWindow(app);
-    return;
+  switch (app.Session.Undo()) {
+    case UndoOutcome::Nothing:
+      return;
+    case UndoOutcome::TapeBack:
+      SayInPanel(app, "the tape is back");
+      PresentWindow(app);
+      return;
+    case UndoOutcome::Step:
+      ShowDisplay(app);
+      return;
   }
-  if (!app.History.Undo(app.State)) return;
-  ShowDisplay(app);
 }
 
 void OnRedo(Application& app, const WindowEvent&) {
   StopWindowTimer(kKeyMapTimerId);
-  if (app.StylusDown || !app.History.Redo(app.State)) return;
+  if (app.StylusDown || !app.Session.Redo()) return;
   ShowDisplay(app);
 }
 

@@ -47,6 +47,9 @@ void PresentWindow(Application& app);
 // Asks the window manager for the size of the picture at `scale` (with the panel beside it
 // when it is open), then places everything for the size the window has.
 void ResizeWindowFor(Application& app, int scale);
+// The largest whole scale at which the picture (with the panel when open) fits on the
+// screen, window frame included; kMaxRenderScale where the screen's size is unknown.
+int LargestScaleOnScreen(int orientation, bool panelOpen);
 // The zoom, the shape and the panel remembered for the next start.
 void RememberWindow(const Application& app);
 
@@ -55,13 +58,18 @@ void RememberWindow(const Application& app);
 void OnPanelToggle(Application& app, const WindowEvent& event);
 void OnPanelClick(Application& app, int x, int y);
 void OnWheel(Application& app, const WindowEvent& event);
-// PgUp, PgDn, Home, End, Up and Down while the panel is open; the file name while it is
-// asked for. True when the panel took the key.
+// Ctrl+1 to Ctrl+4 and Ctrl+PgUp, Ctrl+PgDn: the panel at that page (opened if closed).
+void OnPanelPage(Application& app, const WindowEvent& event);
+// PgUp, PgDn, Home, End, Up, Down, Left and Right while the panel is open; the file name
+// while it is asked for. True when the panel took the key.
 bool PanelTakesKey(Application& app, const WindowEvent& event);
 // Ctrl+Shift+C, Ctrl+S, Ctrl+Shift+V, Ctrl+Shift+Delete.
 void OnCopyTable(Application& app, const WindowEvent& event);
 void OnSaveTable(Application& app, const WindowEvent& event);
 void OnPasteFlows(Application& app, const WindowEvent& event);
 void OnClearTape(Application& app, const WindowEvent& event);
-// Ctrl+Z right after the tape was cleared brings it back; true when it did.
-bool UndoTapeClear(Application& app);
+// The file a name typed at Ctrl+S stands for: "~" and "~/..." in the home folder, a name
+// that is no absolute path in `folder`, and ".csv" added to a name without an extension.
+std::string CsvPathFor(const std::string& typed, const std::string& home, const std::string& folder);
+// One line in the panel's status: a confirmation, or a failure the user must act on.
+void SayInPanel(Application& app, std::string text, bool error = false);

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+
 std::u16string Widen(std::string_view ascii);          // ASCII (printf output) to UTF-16
 std::string ToUtf8(std::u16string_view text);          // for terminals and files
-void AppendUtf8(std::string& out, char32_t c);         // one code point
-std::u16string FromUtf8(std::string_view text);        // invalid bytes become U+FFFD
+std::u16string FromUtf8(std::string_view text);        // bytes that are no UTF-8 become U+FFFD
+std::u16string ToUtf16(std::u32string_view text);
 // A text from outside (an argument, a token, a path) as a message may show it on a terminal:
 // control characters (C0, DEL and C1) and bytes that are not UTF-8 become escapes (\x1B,
 // \u009B, \xFF) and a backslash is doubled, so one message stays one line and nothing in it

@@ -1,5 +1,5 @@
-// Any sequence of key touches, lifts, timer ticks and interrupted searches must keep the
-// calculator inside its limits: each byte is one token. The calculator runs headless with
+// Any sequence of key touches, lifts, timer ticks, interrupted searches, undo and redo must
+// keep the calculator inside its limits: each byte is one token. The calculator runs headless with
 // the display font's fixed widths, as the core's tests do, so thousands of inputs run a
 // second.
 #include <cmath>
@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 5:
         token = {KeyToken::Up, -1, "up"};
         break;
-      default:
-        token = {KeyToken::Tick, -1, "tick"};
+      default:  // 252..255
+        token = data[i] < 254 ? KeyToken(KeyToken::Tick, -1, "tick")
+                              : KeyToken(data[i] == 254 ? KeyToken::Undo : KeyToken::Redo, -1, "step");
         break;
     }
     if (!session.Run(token)) break;

@@ -56,8 +56,55 @@ bool IsNumberToken(const std::string& t) {
   return points <= 1;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The text of a paste token: its escapes read, any bytes at all (so that bytes that are no
+// UTF-8 can be pasted too).
+bool Unescape(std::string_view text, std::string& out) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out.push_back(text[i]);
+      continue;
+    }
+    if (++i >= text.size()) return false;
+    switch (text[i]) {
+      case 'n': out.push_back('\n'); break;
+      case 'r': out.push_back('\r'); break;
+      case 't': out.push_back('\t'); break;
+      case 's': out.push_back(' '); break;
+      case '\\': out.push_back('\\'); break;
+      case 'x': {
+        const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+        if (high < 0 || low < 0) return false;
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
 bool ParseOne(const std::string& word, std::vector<KeyToken>& tokens, std::string& error) {
   std::string upper = Upper(word);
+  for (const auto& [prefix, kind] : {std::pair{std::string_view("PASTE:"), KeyToken::Paste},
+                                     std::pair{std::string_view("PASTEFLOWS:"), KeyToken::PasteFlows}}) {
+    if (upper.rfind(prefix, 0) != 0) continue;
+    KeyToken token(kind, -1, word);
+    if (!Unescape(std::string_view(word).substr(prefix.size()), token.Pasted)) {
+      error = "bad escape in " + QuotedForMessage(word) + " (\\n \\r \\t \\s \\\\ \\xHH)";
+      return false;
+    }
+    tokens.push_back(std::move(token));
+    return true;
+  }
   if (upper == "UP") {
     tokens.push_back({KeyToken::Up, -1, word});
     return true;

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "calculator/number_entry.h"
+#include "calculator/number_format.h"
 #include "calculator/solver_thread.h"
 #include "calculator/tape.h"
 
@@ -48,6 +50,9 @@ void PutBack(CalcState& s, const CalcValues& values) {
   s.Mode.PrefixState = PrefixNone;
   s.MantissaHeld = 0;
   s.HeldKeys.clear();
+  // A number half keyed before the step comes back as the value it reads: digits keyed
+  // next must not lengthen it (4000, CFj, undo, 18 is 18, not 400,018).
+  if (FinishEntry(s) != 0) RefreshDisplayLine(s);
 }
 
 }  // namespace
@@ -62,32 +67,36 @@ void UndoHistory::Before(const CalcState& s) {
   noted_ = true;
 }
 
-void UndoHistory::After(const CalcState& s) {
+void UndoHistory::After(const CalcState& s, std::string name, StepKind kind) {
   if (!noted_) return;
   noted_ = false;
-  if (!WorthUndoing(before_, s)) return;
-  past_.push_back(std::move(before_));
+  const bool lineChanged = before_.NumberText != s.NumberText || before_.ExpressionText != s.ExpressionText ||
+                           before_.XValue != s.XValue;
+  if (!WorthUndoing(before_, s) && !(kind == StepKind::Paste && lineChanged)) return;
+  past_.push_back({std::move(before_), std::move(name)});
   if (past_.size() > kUndoDepth) past_.pop_front();
   future_.clear();
 }
 
 bool UndoHistory::Undo(CalcState& s) {
   if (past_.empty()) return false;
-  future_.push_back(s);
-  PutBack(s, past_.back());
+  Step step = std::move(past_.back());
   past_.pop_back();
+  future_.push_back({s, step.Name});
+  PutBack(s, step.Values);
   // The tape is a record: what was taken back stays printed, and so does the taking back.
-  PrintTapeNote(s, "undo");
+  PrintTapeNote(s, "undo " + step.Name);
   noted_ = false;
   return true;
 }
 
 bool UndoHistory::Redo(CalcState& s) {
   if (future_.empty()) return false;
-  past_.push_back(s);
-  PutBack(s, future_.back());
+  Step step = std::move(future_.back());
   future_.pop_back();
-  PrintTapeNote(s, "redo");
+  past_.push_back({s, step.Name});
+  PutBack(s, step.Values);
+  PrintTapeNote(s, "redo " + step.Name);
   noted_ = false;
   return true;
 }

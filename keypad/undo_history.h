@@ -5,29 +5,40 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "calculator/calc_state.h"
 
 constexpr size_t kUndoDepth = 500;
 
+// What a step was: a key (kept when it changed what the calculator keeps, or cleared the
+// line), or a paste (kept whenever it changed the line at all, as in any text field).
+enum class StepKind { Key, Paste };
+
 class UndoHistory {
  public:
   // Before a key (or anything else that may change the calculator): what it was.
   void Before(const CalcState& s);
-  // After it: keeps a step when the calculator changed in a way worth taking back.
-  void After(const CalcState& s);
+  // After it: keeps a step when the calculator changed in a way worth taking back, under
+  // the name the tape's undo and redo lines give it ("STO 1", "CF2", "paste").
+  void After(const CalcState& s, std::string name, StepKind kind = StepKind::Key);
   // Puts the calculator back one step (true), or says there is none (false). Any running
-  // search is stopped first.
+  // search is stopped first, and a number left half keyed is closed: what comes back is a
+  // value, and the next digits start a new one.
   bool Undo(CalcState& s);
   bool Redo(CalcState& s);
   size_t UndoSteps() const { return past_.size(); }
   size_t RedoSteps() const { return future_.size(); }
 
  private:
+  struct Step {
+    CalcValues Values;  // the calculator on the other side of the step
+    std::string Name;
+  };
   CalcValues before_;
   bool noted_ = false;
-  std::deque<CalcValues> past_;
-  std::deque<CalcValues> future_;
+  std::deque<Step> past_;
+  std::deque<Step> future_;
 };
 
 // Whether going from `from` to `to` is a step to keep: the stored records differ beyond

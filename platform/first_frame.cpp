@@ -58,3 +58,16 @@ void ForgetMappingPaint(SDL_Window* window, unsigned long pixmap) {
   lib.XFreePixmap(display, pixmap);
   lib.XFlush(display);
 }
+
+bool ServerWindowSize(SDL_Window* window, int& width, int& height) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  XWindowAttributes attributes;
+  if (!X11Of(window, display, xwindow)) return false;
+  const XlibFunctions& lib = Xlib();
+  lib.XSync(display, False);
+  if (!lib.XGetWindowAttributes(display, xwindow, &attributes)) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+}

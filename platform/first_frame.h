@@ -1,4 +1,5 @@
-// The first frame of a window on X, painted by the server as it maps the window.
+// What we ask of an X window beyond SDL: the first frame, painted by the server as it maps
+// the window, and the window's real size.
 #pragma once
 
 #include <SDL.h>
@@ -9,3 +10,8 @@
 // another depth), and then the window shows its first frame when it is presented again.
 unsigned long PaintOnMapping(SDL_Window* window);
 void ForgetMappingPaint(SDL_Window* window, unsigned long pixmap);
+
+// The client area's size as the X server has it, which SDL does not learn when a window
+// manager turns a resize down: it keeps the size it asked for. False where the window is
+// not on X.
+bool ServerWindowSize(SDL_Window* window, int& width, int& height);

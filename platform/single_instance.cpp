@@ -173,8 +173,20 @@ InstanceClaim ClaimSingleInstance(const std::string& stateFolder, const std::str
       error.clear();
       return Knock(l->SocketPath) == Knocked::NobodyThere ? InstanceClaim::InUse : InstanceClaim::Another;
     }
-    // A folder that cannot be locked at all (a file system without locks) leaves this
-    // process unguarded, as it would be without the folder; `error` says so.
+    if (l->LockFd < 0) {
+      // Nothing keeps a second calculator from saving over this one's state: another one
+      // answering here gives way to it; else this one runs without ever saving.
+      if (Knock(l->SocketPath) != Knocked::NobodyThere) {
+        error.clear();
+        return InstanceClaim::Another;
+      }
+      const std::string why = error;
+      std::string socketError;
+      if (!l->SocketPath.empty()) StartListening(*l, socketError);
+      error = why;
+      handle = std::move(l);
+      return InstanceClaim::Unlocked;
+    }
   }
   if (l->SocketPath.empty()) {
     if (error.empty()) error = "no folder for the instance socket: a second start cannot bring this one forward";

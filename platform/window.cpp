@@ -3,14 +3,17 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -23,6 +26,7 @@
 #include "platform/sdl_surface.h"
 #include "platform/startup_timing.h"
 #include "platform/video_drivers.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -71,14 +75,11 @@ Uint32 TimerFired(Uint32, void* param) {
 std::deque<char32_t> TypedAhead;
 
 void QueueTypedText(const char* text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p != 0) {
-    char32_t c = *p;
-    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (more > 0) c &= 0x3F >> more;
-    ++p;
-    for (; more > 0 && (*p & 0xC0) == 0x80; --more, ++p) c = (c << 6) | (*p & 0x3F);
-    if (more == 0) TypedAhead.push_back(c);
+  // Text that is no UTF-8 types nothing: a byte sequence must not pass for a digit.
+  const std::string_view typed(text);
+  for (size_t at = 0; at < typed.size();) {
+    const char32_t c = NextCodePoint(typed, at);
+    if (c != kNotUtf8) TypedAhead.push_back(c);
   }
 }
 
@@ -113,6 +114,10 @@ WindowKey NamedKeyOf(SDL_Keycode key) {
       return WindowKey::Up;
     case SDLK_DOWN:
       return WindowKey::Down;
+    case SDLK_LEFT:
+      return WindowKey::Left;
+    case SDLK_RIGHT:
+      return WindowKey::Right;
     default:
       return WindowKey::None;
   }
@@ -161,10 +166,18 @@ WindowEvent Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT) out.Kind = WindowEventKind::StylusUp;
       break;
-    case SDL_MOUSEWHEEL:
+    case SDL_MOUSEWHEEL: {
+      const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
       out.Kind = WindowEventKind::Wheel;
-      out.Y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      out.X = flip * e.wheel.x;
+      out.Y = flip * e.wheel.y;
+      // Shift turns the wheel sideways, as in every program with wide tables.
+      if ((SDL_GetModState() & KMOD_SHIFT) != 0 && out.X == 0) {
+        out.X = -out.Y;
+        out.Y = 0;
+      }
       break;
+    }
     case SDL_MOUSEMOTION:
       out.Kind = WindowEventKind::Hover;
       out.X = e.motion.x;
@@ -196,6 +209,16 @@ WindowEvent Translate(const SDL_Event& e) {
         if (key == SDLK_z) out.Kind = shift ? WindowEventKind::Redo : WindowEventKind::Undo;
         if (key == SDLK_y) out.Kind = WindowEventKind::Redo;
         if (key == SDLK_SLASH || key == SDLK_KP_DIVIDE) out.Kind = WindowEventKind::KeyMapToggle;
+        // The panel's pages, as tabs are turned in other programs.
+        if (key >= SDLK_1 && key <= SDLK_4) {
+          out.Kind = WindowEventKind::PanelPage;
+          out.X = static_cast<int>(key - SDLK_1);
+        }
+        if (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN) {
+          out.Kind = WindowEventKind::PanelPage;
+          out.X = -1;
+          out.Y = key == SDLK_PAGEUP ? -1 : 1;
+        }
       } else if (!control && NamedKeyOf(key) != WindowKey::None) {
         out.Kind = WindowEventKind::KeyTyped;
         out.Key = NamedKeyOf(key);
@@ -222,6 +245,13 @@ WindowEvent Translate(const SDL_Event& e) {
 }  // namespace
 
 bool StartWindowSystem(std::string& error) {
+  // The window system takes our titles and typed text in the character set of the
+  // locale: under the C locale X cannot carry the title's dash, and SDL then leaves the
+  // title the window manager draws as it was. Only the character classes follow the
+  // desktop (numbers are still read and written with "." everywhere); where the desktop's
+  // own set is not UTF-8, the C library's UTF-8 locale stands in.
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   // A click on the calculator while another window has the focus is a key press too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The desktop ties the window to its menu entry and icon by these names: on X by
@@ -338,9 +368,37 @@ bool SetWindowIcon(const std::string& path, std::string* why) {
   return true;
 }
 
+bool MainWindowMaximized() {
+  return MainWindow != nullptr &&
+         (SDL_GetWindowFlags(MainWindow) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0;
+}
+
+void RestoreMainWindow() {
+  if (MainWindowMaximized()) SDL_RestoreWindow(MainWindow);
+}
+
+bool UsableWindowArea(int& width, int& height) {
+  int display = MainWindow != nullptr ? SDL_GetWindowDisplayIndex(MainWindow) : 0;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return false;
+  // The frame is known once the window manager has framed the window; before that a title
+  // bar of the usual height is allowed for.
+  int top = 32;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (MainWindow != nullptr && (SDL_GetWindowFlags(MainWindow) & SDL_WINDOW_SHOWN) != 0 &&
+      SDL_GetWindowBordersSize(MainWindow, &top, &left, &bottom, &right) != 0) {
+    top = 32;
+    left = right = bottom = 0;
+  }
+  width = usable.w - left - right;
+  height = usable.h - top - bottom;
+  return width > 0 && height > 0;
+}
+
 void ResizeMainWindow(int width, int height) {
   if (MainWindow == nullptr) return;
-  if ((SDL_GetWindowFlags(MainWindow) & SDL_WINDOW_MAXIMIZED) != 0) SDL_RestoreWindow(MainWindow);
   // A window that grows past the screen's edge (the panel opened beside the picture, a zoom
   // step) moves back onto it as far as it can: the part beyond would be out of reach.
   SDL_Rect usable;
@@ -353,7 +411,27 @@ void ResizeMainWindow(int width, int height) {
     const int top = std::max(usable.y, std::min(y, usable.y + usable.h - height));
     if (left != x || top != y) SDL_SetWindowPosition(MainWindow, left, top);
   }
+  int before = 0;
+  int beforeHeight = 0;
+  const bool onX = ServerWindowSize(MainWindow, before, beforeHeight);
   SDL_SetWindowSize(MainWindow, width, height);
+  if (!onX) return;
+  // A window manager that places and sizes every window itself turns the request down, and
+  // SDL, which waited a moment for an answer, keeps believing in the size it asked for: its
+  // surface, made at that size, would cover only part of the window and leave the earlier
+  // pictures in the rest. Once the window has shown no change for a while longer, SDL is
+  // told the size it really has.
+  int now = 0;
+  int nowHeight = 0;
+  for (int waited = 0; waited < 250; waited += 10) {
+    if (!ServerWindowSize(MainWindow, now, nowHeight)) return;
+    if (now != before || nowHeight != beforeHeight) return;  // the window manager agreed, or chose
+    SDL_Delay(10);
+  }
+  int believed = 0;
+  int believedHeight = 0;
+  SDL_GetWindowSize(MainWindow, &believed, &believedHeight);
+  if (believed != now || believedHeight != nowHeight) SDL_SetWindowSize(MainWindow, now, nowHeight);
 }
 
 void MainWindowSize(int& width, int& height) {

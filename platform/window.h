@@ -38,12 +38,16 @@ enum class WindowEventKind {
   SaveTable,     // Ctrl+S: the panel's page as a CSV file
   PasteFlows,    // Ctrl+Shift+V: a column of numbers as cash flows
   ClearTape,     // Ctrl+Shift+Delete (or Ctrl+Shift+Backspace): the tape emptied
-  Wheel,         // the mouse wheel turned: Y notches, positive away from the user
+  Wheel,         // the mouse wheel turned: Y notches, positive away from the user; X
+                 // notches sideways (a tilted wheel, a touchpad, or Shift held), positive right
+  PanelPage,     // Ctrl+1 to Ctrl+4 (X: the page, 0 to 3), Ctrl+PgUp or Ctrl+PgDn (X −1, Y −1 or +1)
 };
 
 // Keys without a character of their own that the calculator listens to.
 // The arrows and paging keys go to the panel; the calculator has no use for them.
-enum class WindowKey { None, Enter, Backspace, Escape, Delete, Tab, Space, Insert, F9, PageUp, PageDown, Home, End, Up, Down };
+enum class WindowKey {
+  None, Enter, Backspace, Escape, Delete, Tab, Space, Insert, F9, PageUp, PageDown, Home, End, Up, Down, Left, Right
+};
 
 struct WindowEvent {
   WindowEventKind Kind = WindowEventKind::None;
@@ -77,9 +81,18 @@ constexpr int kMaxIconSize = 512;
 // window's icon. False, with the reason in `why`, if it could not be read (or is larger
 // than kMaxIconSize either way).
 bool SetWindowIcon(const std::string& path, std::string* why = nullptr);
-// Called by the zoom and rotate commands: asks for a new client area (a maximized window
-// is restored first); the Size event follows if the window manager agrees.
+// Called by the zoom, rotate and panel commands: asks for a new client area; the Size
+// event follows if the window manager agrees. Where it keeps the size it has, the window's
+// surface keeps that size too, so every picture presented covers the whole window.
 void ResizeMainWindow(int width, int height);
+// Whether the window is maximized (or full screen): then its size is the desktop's to keep.
+bool MainWindowMaximized();
+// A maximized window goes back to its own size, as before a zoom step.
+void RestoreMainWindow();
+// The largest client area a window can have on the screen the window is on (the screen's
+// usable part less the window's frame), for the sizes asked of ResizeMainWindow; before the
+// window exists, of the first screen with a title bar allowed for. False when unknown.
+bool UsableWindowArea(int& width, int& height);
 // The client area's size now, in window pixels.
 void MainWindowSize(int& width, int& height);
 // How much larger than 96 dpi the desktop draws, as SDL reports it for the window's

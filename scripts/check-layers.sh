@@ -7,28 +7,29 @@ cd "$(dirname "$0")/.." || exit 2
 
 # folder: the project folders beneath it that it may include.
 declare -A beneath=(
+  [text]=""
   [numeric]=""
-  [calculator]="numeric"
-  [finance]="calculator numeric"
-  [cash_flows]="calculator numeric"
-  [statistics]="calculator numeric"
-  [keypad]="finance cash_flows statistics calculator numeric"
-  [desk]="keypad finance cash_flows statistics calculator numeric"
+  [calculator]="numeric text"
+  [finance]="calculator numeric text"
+  [cash_flows]="calculator numeric text"
+  [statistics]="calculator numeric text"
+  [keypad]="finance cash_flows statistics calculator numeric text"
+  [desk]="keypad finance cash_flows statistics calculator numeric text"
   [layout]=""
-  [platform]=""
-  [ui]="desk keypad finance cash_flows statistics calculator numeric layout platform"
-  [app]="ui desk keypad finance cash_flows statistics calculator numeric layout platform"
-  [tools]="app ui desk keypad finance cash_flows statistics calculator numeric layout platform"
+  [platform]="text"
+  [ui]="desk keypad finance cash_flows statistics calculator numeric text layout platform"
+  [app]="ui desk keypad finance cash_flows statistics calculator numeric text layout platform"
+  [tools]="app ui desk keypad finance cash_flows statistics calculator numeric text layout platform"
   [skins]="layout"
 )
-core="numeric calculator finance cash_flows statistics keypad desk layout"
+core="text numeric calculator finance cash_flows statistics keypad desk layout"
 
 status=0
 for folder in "${!beneath[@]}"; do
   allowed="$folder ${beneath[$folder]}"
   pattern=$(echo "$allowed" | xargs | tr ' ' '|')
   bad=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" --include='*.h' --include='*.cpp' |
-        grep -vE "#[[:space:]]*include[[:space:]]*\"($pattern)/[a-z_]+\.h\"")
+        grep -vE "#[[:space:]]*include[[:space:]]*\"($pattern)/[a-z0-9_]+\.h\"")
   if [ -n "$bad" ]; then
     echo "$folder/ includes a header of a layer that is not beneath it (allowed: $allowed):"
     echo "$bad"

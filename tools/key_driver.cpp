@@ -228,6 +228,8 @@ std::string DriverUsageText() {
          "  nowait:KEY taps a key without waiting for a running search (the next key stops it)\n"
          "  tick fires the one-second timer (the CLEAR ALL reminder, the held mantissa)\n"
          "  undo and redo take back the last change, or put it back (Ctrl+Z, Ctrl+Shift+Z)\n"
+         "  paste:TEXT pastes TEXT as Ctrl+V does; pasteflows:TEXT as a column of cash flows\n"
+         "    (Ctrl+Shift+V); in TEXT \\n \\r \\t \\s (space) \\\\ and \\xHH (any byte)\n"
          "\n"
          "Output: the display line, the lit annunciators in brackets, and x= with the value; with a\n"
          "table option the table alone (numbers in full precision, \".\" radix, no grouping).\n"
@@ -295,10 +297,10 @@ bool KeyDriver::Start(std::string& error) {
     // Holding the lock, no save of another process is running: a temporary file beside
     // the state file is what a save killed midway left.
     if (folderLock_ >= 0) RemoveStaleTemporaries(folder, path.filename().string());
-    session_.SetSaver([](void* c) {
-      auto* driver = static_cast<KeyDriver*>(c);
-      return SaveState(driver->session_.State(), driver->options_.StateFile);
-    }, this);
+    session_.SetHostCalls({.Context = this, .SaveState = [](void* c) {
+                             auto* driver = static_cast<KeyDriver*>(c);
+                             return SaveState(driver->session_.State(), driver->options_.StateFile);
+                           }});
     // Start as the application does: the state first, then the window's first layout.
     ResetTransientState(s);
     bool saved = false;

@@ -10,7 +10,6 @@
 #include "keypad/annunciators.h"
 #include "keypad/key_dispatch.h"
 #include "keypad/key_table.h"
-#include "ui/pasted_number.h"
 
 namespace {
 
@@ -220,30 +219,6 @@ void TouchKeyIndex(CalculatorView& view, int keyIndex) {
   KeyHit hit{.Hit = true, .Row = keyIndex / kKeyColumns, .Column = keyIndex % kKeyColumns,
              .Orientation = view.Resources.Screen.Orientation};
   TouchHit(view, hit);
-}
-
-void KeyboardDown(CalculatorView& view, const KeyChord& chord) {
-  if (view.State == nullptr) return;
-  if (chord.Shifted && !IsShiftedState(view.State->Mode.PrefixState)) {
-    TouchKeyIndex(view, KeyShift);
-    HandleLift(view);
-  }
-  TouchKeyIndex(view, chord.Key);
-}
-
-bool PasteNumber(CalculatorView& view, std::string_view text) {
-  if (view.State == nullptr) return false;
-  const PastedNumber pasted = ReadPastedNumber(text, view.State->Mode.RadixComma != 0);
-  if (pasted.Keys.empty()) {
-    ShowErrorText(*view.State, FromUtf8(pasted.Refusal));
-    DrawDisplay(view);
-    return false;
-  }
-  for (const KeyChord& chord : pasted.Keys) {
-    KeyboardDown(view, chord);
-    HandleLift(view);
-  }
-  return true;
 }
 
 KeyHit HitTest(const CalculatorView& view, int x, int y) { return HitTestKey(view.Resources.Screen, x, y); }

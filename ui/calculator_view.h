@@ -23,7 +23,6 @@
 #include "layout/hit_test.h"
 #include "platform/drawing.h"
 #include "ui/display_render.h"
-#include "ui/keyboard.h"
 
 // Everything the display area shows; when it is unchanged, drawing it again would put the
 // same pixels on the target.
@@ -94,14 +93,6 @@ void HandleLift(CalculatorView& view);
 // A touch of a key named by its KeyIndex, as if tapped: shows it pressed where the layout
 // has it, runs its touch action and redraws the display. Lifted with HandleLift.
 void TouchKeyIndex(CalculatorView& view, int keyIndex);
-
-// A key of the keyboard went down: a touch of the keypad key it stands for, after a tap
-// of SHIFT for a shifted function (unless a SHIFT is already pending). Lifted with
-// HandleLift when the keyboard key goes up.
-void KeyboardDown(CalculatorView& view, const KeyChord& chord);
-// Types a pasted number as keys (see ReadPastedNumber). False, with the reason shown on
-// the display and nothing else changed, when the text is not a number.
-bool PasteNumber(CalculatorView& view, std::string_view text);
 
 // The key under a tap, and its pressed and released pictures on the target.
 KeyHit HitTest(const CalculatorView& view, int x, int y);

@@ -5,7 +5,7 @@
 
 #include "calculator/text.h"
 #include "keypad/key_table.h"
-#include "ui/keyboard.h"
+#include "keypad/keyboard_map.h"
 
 namespace {
 
@@ -132,4 +132,24 @@ std::u16string KeyMapShiftedLetter(int key) {
     if (chord && chord->Key == key && chord->Shifted) return std::u16string(1, static_cast<char16_t>(c));
   }
   return {};
+}
+
+std::span<const WindowShortcut> WindowShortcuts() {
+  static constexpr WindowShortcut kShortcuts[] = {
+      {u"F1", u"help"},
+      {u"F2", u"panel"},
+      {u"Ctrl+Z", u"undo"},
+      {u"Ctrl+Shift+Z", u"redo"},
+      {u"Ctrl+C", u"copy"},
+      {u"Ctrl+V", u"paste"},
+      {u"Ctrl+Shift+C", u"copy page"},
+      {u"Ctrl+Shift+V", u"paste flows"},
+      {u"Ctrl+S", u"save page"},
+      {u"Ctrl+Shift+Del", u"clear tape"},
+      {u"Ctrl+1\u20134", u"panel pages"},
+      {u"Ctrl+R", u"turn"},
+      {u"Ctrl+\u00B1 Ctrl+0", u"zoom"},
+      {u"Ctrl+Q", u"close"},
+  };
+  return kShortcuts;
 }

@@ -2,6 +2,7 @@
 // key, and the letters the key map draws on the keypad while Ctrl is held.
 #pragma once
 
+#include <span>
 #include <string>
 
 struct KeyGuide {
@@ -19,3 +20,11 @@ std::u16string TooltipText(int key);
 // types its SHIFT function directly when there is one (an empty text otherwise).
 std::u16string KeyMapLetter(int key);
 std::u16string KeyMapShiftedLetter(int key);
+
+// The window's own keys, which no key of the keypad stands for: F1, F2 and the Ctrl
+// shortcuts, as the key map lists them beside the keypad's letters.
+struct WindowShortcut {
+  const char16_t* Keys;    // "Ctrl+Shift+C"
+  const char16_t* Action;  // "copy the page"
+};
+std::span<const WindowShortcut> WindowShortcuts();

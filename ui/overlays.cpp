@@ -13,6 +13,7 @@ constexpr uint32_t kClear = 0x0000FF;       // pure red: left out of a keyed lay
 constexpr uint32_t kTagColour = 0x303030;   // the key's own letter
 constexpr uint32_t kShiftTagColour = 0x2299EE;  // orange, as the SHIFT key and its labels
 constexpr uint32_t kTagText = 0xFFFFFF;
+constexpr uint32_t kLegendPaper = 0x202020;  // the window's keys, listed over the display
 constexpr uint32_t kTipPaper = 0xE1FFFF;    // pale yellow
 constexpr uint32_t kTipBorder = 0x404040;
 constexpr uint32_t kTipText = 0x000000;
@@ -28,6 +29,36 @@ void Tag(Surface& surface, const Font& font, int right, int y, std::u16string_vi
   const int left = right - width;
   FillRect(surface, left, y, right, y + FontCellHeight(font), paper);
   DrawTextOpaque(surface, font, left + pad, y, text, kTagText, paper);
+}
+
+// The window's own keys in two columns over the display and the band above the keys,
+// which the key map covers anyway: what Ctrl and F do is looked up at the same moment as
+// the letters.
+void DrawShortcuts(Surface& map, const CalculatorView& view) {
+  const ScreenInfo& screen = view.Resources.Screen;
+  const int s = screen.ScaleFactor;
+  int firstKeyTop = SurfaceHeight(map);
+  for (int key = 0; key < kKeyCount; ++key) {
+    if (KeyOnFace(key, screen.Orientation)) firstKeyTop = std::min(firstKeyTop, KeyRect(screen, key, screen.Orientation).Top);
+  }
+  const std::span<const WindowShortcut> shortcuts = WindowShortcuts();
+  const int rows = static_cast<int>((shortcuts.size() + 1) / 2);
+  const int top = 2 * s;
+  const int bottom = firstKeyTop - 2 * s;
+  const int rowHeight = (bottom - top - 2 * s) / rows;
+  FontHandle font = OverlayFont(view, std::clamp(rowHeight / s - 1, 4, 7));
+  if (!font || rowHeight <= 0) return;
+  const int left = 2 * s;
+  const int right = SurfaceWidth(map) - 2 * s;
+  FillRect(map, left, top, right, bottom, kLegendPaper);
+  const int column = (right - left) / 2;
+  for (size_t i = 0; i < shortcuts.size(); ++i) {
+    const int x = left + 3 * s + static_cast<int>(i % 2) * column;
+    const int y = top + s + static_cast<int>(i / 2) * rowHeight + (rowHeight - FontCellHeight(*font)) / 2;
+    const std::u16string keys = shortcuts[i].Keys;
+    DrawTextOpaque(map, *font, x, y, keys, kShiftTagColour, kLegendPaper);
+    DrawTextOpaque(map, *font, x + TextWidth(*font, keys) + 3 * s, y, shortcuts[i].Action, kTagText, kLegendPaper);
+  }
 }
 
 }  // namespace
@@ -49,6 +80,7 @@ SurfaceHandle DrawKeyMap(const CalculatorView& view) {
     const std::u16string shifted = KeyMapShiftedLetter(key);
     if (!shifted.empty()) Tag(*map, *font, cap.Right - s, cap.Top + s, shifted, kShiftTagColour, s);
   }
+  DrawShortcuts(*map, view);
   return map;
 }
 

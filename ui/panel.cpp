@@ -24,15 +24,6 @@ constexpr uint32_t kOkInk = 0x206020;          // dark green
 constexpr uint32_t kTabPaper = 0x3C3C3C;
 constexpr uint32_t kTabInk = 0xF0F0F0;
 
-constexpr const char16_t* kPageTitles[kDeskPageCount] = {u"Tape", u"Schedule", u"Cash flows", u"Registers"};
-
-// Base-unit heights of the panel's bands.
-constexpr int kTabBand = 15;
-constexpr int kStatusBand = 12;
-constexpr int kHeaderBand = 12;
-constexpr int kRowBand = 11;
-constexpr int kButtonBand = 15;
-
 void EnsureFonts(PanelState& p, int scale) {
   if (p.FontScale == scale && p.TextFont && p.TabFont) return;
   p.TextFont = OpenFont(FontRequest{.Face = "DejaVu Sans", .Height = 7 * scale, .HeightKind = FontHeightKind::Em,
@@ -42,72 +33,75 @@ void EnsureFonts(PanelState& p, int scale) {
   p.FontScale = scale;
 }
 
-// The text cut (with "…") to fit width.
+// A tab's title cut (with "…") to fit its tab; nothing else on the panel is ever cut.
 std::u16string Fitted(const Font& font, std::u16string text, int width) {
   if (TextWidth(font, text) <= width) return text;
   while (!text.empty() && TextWidth(font, text + u"\u2026") > width) text.pop_back();
   return text + u"\u2026";
 }
 
-// Each column's share of the width, by page.
-std::vector<double> ColumnShares(DeskPage page, size_t columns) {
-  switch (page) {
-    case DeskPage::Tape: return {0.48, 0.52};
-    case DeskPage::Schedule: return {0.16, 0.21, 0.21, 0.21, 0.21};
-    case DeskPage::Flows: return {0.18, 0.32, 0.14, 0.18, 0.18};
-    case DeskPage::Registers: return {0.4, 0.6};
-  }
-  return std::vector<double>(columns, 1.0 / static_cast<double>(columns));
-}
-
-std::u16string ColumnTitle(const std::string& name) {
-  // The flows' period range in words that fit its narrow columns.
-  if (name == "first period") return u"From";
-  if (name == "last period") return u"To";
-  std::u16string t = FromUtf8(name);
-  if (!t.empty() && t[0] >= u'a' && t[0] <= u'z') t[0] = static_cast<char16_t>(t[0] - u'a' + u'A');
-  return t;
-}
-
-std::vector<PanelButton> ButtonsOf(DeskPage page) {
-  switch (page) {
-    case DeskPage::Tape: return {PanelButton::Copy, PanelButton::Save, PanelButton::ClearTape};
-    case DeskPage::Flows: return {PanelButton::Copy, PanelButton::Save, PanelButton::StoreAmount, PanelButton::StoreCount};
-    case DeskPage::Schedule:
-    case DeskPage::Registers: break;
-  }
-  return {PanelButton::Copy, PanelButton::Save};
-}
-
-std::u16string ButtonText(PanelButton b) {
-  switch (b) {
-    case PanelButton::Copy: return u"Copy";
-    case PanelButton::Save: return u"Save CSV";
-    case PanelButton::ClearTape: return u"Clear tape";
-    case PanelButton::StoreAmount: return u"x \u2192 CF";
-    case PanelButton::StoreCount: return u"x \u2192 Nj";
-  }
-  return {};
-}
-
-// What the status line says when nothing happened: the table's note, or a hint.
-std::u16string Hint(const PanelState& p, const Table& t) {
+// What the status line says: what just happened, else the table's note, or a hint.
+std::u16string StatusText(const PanelState& p, const Table& t) {
+  if (!p.Status.empty()) return FromUtf8(p.Status);
   if (!t.Note.empty()) return FromUtf8(t.Note);
-  switch (p.Page) {
-    case DeskPage::Tape: return u"Ctrl+Shift+C copies, Ctrl+S saves as CSV";
-    case DeskPage::Schedule: return u"each row as AMORT shows that period";
-    case DeskPage::Flows:
-      return p.Selected >= 0 ? u"x \u2192 CF / Nj stores the value shown there"
-                             : u"click a flow to change it; Ctrl+Shift+V pastes";
-    case DeskPage::Registers: return u"as the calculator keeps them";
-  }
-  return {};
+  const PanelPageSpec& spec = PageSpec(p.Page);
+  return std::u16string(p.Selected >= 0 && !spec.SelectedHint.empty() ? spec.SelectedHint : spec.Hint);
 }
 
-int FirstShown(const PanelState& p, int total, int visible) {
-  const int last = std::max(0, total - visible);
-  if (p.Scroll < 0) return last;
-  return std::clamp(p.Scroll, 0, last);
+uint32_t StatusInk(const PanelState& p, const Table& t) {
+  if (!p.Status.empty()) return p.StatusIsError ? kErrorInk : kOkInk;
+  return t.Note.empty() ? kFaint : kErrorInk;
+}
+
+void PaintTabs(Surface& g, const PanelState& p, const Font& tabs, int u) {
+  for (int i = 0; i < kDeskPageCount; ++i) {
+    const LayoutRect& r = p.Layout.Tabs[i];
+    const bool on = static_cast<int>(p.Page) == i;
+    const uint32_t paper = on ? kPaper : kTabOff;
+    FillRect(g, r.Left, r.Top, r.Right, r.Bottom, kEdge);
+    FillRect(g, r.Left + (i > 0 ? 1 : 0), r.Top, r.Right, r.Bottom - (on ? 0 : 1), paper);
+    const std::u16string title = Fitted(tabs, std::u16string(PageSpec(static_cast<DeskPage>(i)).Title),
+                                        r.Right - r.Left - 2 * u);
+    const int x = r.Left + (r.Right - r.Left - TextWidth(tabs, title)) / 2;
+    DrawTextOpaque(g, tabs, x, (r.Bottom - r.Top - FontCellHeight(tabs)) / 2, title, on ? kInk : kFaint, paper);
+  }
+}
+
+// One cell's text in its column, clipped to the table's visible part (the columns scroll
+// sideways under it).
+void PaintCell(Surface& g, const Font& font, const PanelLayout& l, int top, int height, size_t c,
+               const std::u16string& text, bool right, uint32_t ink, uint32_t paper, int u) {
+  const int left = l.ColumnLeft[c] + u;
+  const int width = l.ColumnWidth[c] - 2 * u;
+  const int x = right ? left + width - TextWidth(font, text) : left;
+  if (x + TextWidth(font, text) <= l.TableLeft || x >= l.TableRight) return;
+  DrawTextOpaque(g, font, x, top + (height - FontCellHeight(font)) / 2, text, ink, paper);
+}
+
+void PaintPrompt(Surface& g, const PanelState& p, const Font& text, int width, int u) {
+  const PanelLayout& l = p.Layout;
+  const int pad = 3 * u;
+  const std::u16string label = p.ConfirmReplace ? u"Replace? Enter: " : u"Save as: ";
+  const int y = l.ButtonsTop + (l.Height - l.ButtonsTop - FontCellHeight(text)) / 2;
+  DrawTextOpaque(g, text, pad, y, label, kFaint, kPaper);
+  const int x = pad + TextWidth(text, label);
+  // The end of the name stays in sight, with the cursor after it.
+  std::u16string name = p.Prompt;
+  const int room = width - x - pad - 2 * u;
+  while (!name.empty() && TextWidth(text, name) > room) name.erase(0, 1);
+  DrawTextOpaque(g, text, x, y, name, kInk, kPaper);
+  const int cursor = x + TextWidth(text, name);
+  FillRect(g, cursor, y, cursor + std::max(1, u), y + FontCellHeight(text), kInk);
+}
+
+void PaintButtons(Surface& g, const PanelState& p, const Font& text, int u) {
+  for (const PanelButtonPlace& b : p.Layout.Buttons) {
+    const LayoutRect& r = b.Rect;
+    FillRect(g, r.Left, r.Top, r.Right, r.Bottom, kEdge);
+    FillRect(g, r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1, kButtonPaper);
+    DrawTextOpaque(g, text, r.Left + 3 * u, r.Top + (r.Bottom - r.Top - FontCellHeight(text)) / 2, ButtonText(b.Button),
+                   kInk, kButtonPaper);
+  }
 }
 
 }  // namespace
@@ -123,145 +117,110 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
   EnsureFonts(p, scale);
   if (!p.TextFont || !p.TabFont) return out;
   const Font& text = *p.TextFont;
-  const Font& tabs = *p.TabFont;
   const int u = scale;
-  const int pad = 3 * u;
-
-  // Tabs.
-  const int tabHeight = kTabBand * u;
-  for (int i = 0; i < kDeskPageCount; ++i) {
-    const int left = 1 + (width - 1) * i / kDeskPageCount;
-    const int right = 1 + (width - 1) * (i + 1) / kDeskPageCount;
-    const bool on = static_cast<int>(p.Page) == i;
-    const uint32_t paper = on ? kPaper : kTabOff;
-    FillRect(g, left, 0, right, tabHeight, kEdge);
-    FillRect(g, left + (i > 0 ? 1 : 0), 0, right, tabHeight - (on ? 0 : 1), paper);
-    const std::u16string title = Fitted(tabs, kPageTitles[i], right - left - 2 * u);
-    const int x = left + (right - left - TextWidth(tabs, title)) / 2;
-    DrawTextOpaque(g, tabs, x, (tabHeight - FontCellHeight(tabs)) / 2, title, on ? kInk : kFaint, paper);
-    p.Tabs[i] = {left, 0, right, tabHeight};
-  }
 
   const Table t = PageTable(s, p.Page);
-  // Status line: what just happened, else the note or a hint.
-  const int statusTop = tabHeight + u;
-  const std::u16string status = p.Status.empty() ? Hint(p, t) : FromUtf8(p.Status);
-  const uint32_t statusInk = !p.Status.empty() ? (p.StatusIsError ? kErrorInk : kOkInk) : (t.Note.empty() ? kFaint : kErrorInk);
-  DrawTextOpaque(g, text, pad, statusTop + (kStatusBand * u - FontCellHeight(text)) / 2,
-                 Fitted(text, status, width - 2 * pad), statusInk, kPaper);
-
-  // Columns.
-  const std::vector<double> shares = ColumnShares(p.Page, t.Columns.size());
-  std::vector<int> edges{pad};
-  double at = 0;
-  for (size_t c = 0; c < t.Columns.size(); ++c) {
-    at += c < shares.size() ? shares[c] : 0.0;
-    edges.push_back(pad + static_cast<int>(at * (width - 2 * pad)));
+  ShownRows shown;
+  shown.reserve(t.Rows.size());
+  for (const TableRow& row : t.Rows) {
+    std::vector<std::u16string>& cells = shown.emplace_back();
+    for (const TableCell& v : row.Cells) cells.push_back(ShownCell(s, v));
   }
-  auto cell = [&](int row_top, int row_height, size_t c, const std::u16string& value, bool right, uint32_t ink,
-                  uint32_t paper) {
-    const int left = edges[c] + u;
-    const int cellWidth = edges[c + 1] - edges[c] - 2 * u;
-    const std::u16string shown = Fitted(text, value, cellWidth);
-    const int x = right ? left + cellWidth - TextWidth(text, shown) : left;
-    DrawTextOpaque(g, text, x, row_top + (row_height - FontCellHeight(text)) / 2, shown, ink, paper);
-  };
+  const PanelView view{.Page = p.Page, .Scroll = p.Scroll, .ScrollX = p.ScrollX, .Prompting = p.Prompting,
+                       .Status = StatusText(p, t)};
+  p.Layout = LayOutPanel(view, t, shown, width, height, scale,
+                         [&text](std::u16string_view piece) { return TextWidth(text, std::u16string(piece)); },
+                         FontCellHeight(text));
+  const PanelLayout& l = p.Layout;
+  p.ScrollX = l.ScrollX;
 
-  const int headerTop = statusTop + kStatusBand * u;
-  FillRect(g, 1, headerTop, width, headerTop + kHeaderBand * u, kHeaderPaper);
-  // Every column but the first holds figures, right-aligned, except the tape's labels.
-  auto rightAligned = [&p](size_t c) { return c > 0 && p.Page != DeskPage::Tape; };
-  for (size_t c = 0; c < t.Columns.size(); ++c) {
-    cell(headerTop, kHeaderBand * u, c, ColumnTitle(t.Columns[c]), rightAligned(c), kInk, kHeaderPaper);
+  PaintTabs(g, p, *p.TabFont, u);
+  const uint32_t ink = StatusInk(p, t);
+  const int statusLine = (l.HeaderTop - 2 * u - l.StatusTop) / std::max<int>(1, static_cast<int>(l.StatusLines.size()));
+  for (size_t i = 0; i < l.StatusLines.size(); ++i) {
+    const int top = l.StatusTop + static_cast<int>(i) * statusLine;
+    DrawTextOpaque(g, text, 3 * u, top + (statusLine - FontCellHeight(text)) / 2, l.StatusLines[i], ink, kPaper);
   }
 
-  // Rows, scrolled; the bottom band keeps the buttons or the file name prompt.
-  const int buttonsTop = height - kButtonBand * u;
-  p.RowsTop = headerTop + kHeaderBand * u;
-  p.RowHeight = kRowBand * u;
-  p.VisibleRows = std::max(0, (buttonsTop - p.RowsTop) / p.RowHeight);
-  p.TotalRows = static_cast<int>(t.Rows.size());
-  p.FirstRow = FirstShown(p, p.TotalRows, p.VisibleRows);
-  for (int r = 0; r < p.VisibleRows && p.FirstRow + r < p.TotalRows; ++r) {
-    const TableRow& row = t.Rows[static_cast<size_t>(p.FirstRow + r)];
-    const int top = p.RowsTop + r * p.RowHeight;
+  FillRect(g, 1, l.HeaderTop, width, l.HeaderTop + l.HeaderHeight, kHeaderPaper);
+  for (size_t c = 0; c < t.Columns.size(); ++c) {
+    PaintCell(g, text, l, l.HeaderTop, l.HeaderHeight, c, ColumnTitle(t.Columns[c]), l.RightAligned[c], kInk,
+              kHeaderPaper, u);
+  }
+  for (int r = 0; r < l.VisibleRows && l.FirstRow + r < l.TotalRows; ++r) {
+    const size_t index = static_cast<size_t>(l.FirstRow + r);
+    const TableRow& row = t.Rows[index];
+    const int top = l.RowsTop + r * l.RowHeight;
     uint32_t paper = kPaper;
     if (row.Kind == RowKind::Subtotal) paper = kSubtotalPaper;
     if (row.Kind == RowKind::Total) paper = kTotalPaper;
-    if (p.Page == DeskPage::Flows && p.FirstRow + r == p.Selected) paper = kSelectedPaper;
-    FillRect(g, 1, top, width, top + p.RowHeight, paper);
+    if (p.Page == DeskPage::Flows && l.FirstRow + r == p.Selected) paper = kSelectedPaper;
+    FillRect(g, 1, top, width, top + l.RowHeight, paper);
     for (size_t c = 0; c < row.Cells.size() && c < t.Columns.size(); ++c) {
-      const TableCell& v = row.Cells[c];
       // A word among figures (BEGIN or END) lines up with them.
-      cell(top, p.RowHeight, c, ShownCell(s, v), v.Kind != CellKind::Text || rightAligned(c), kInk, paper);
+      const bool right = row.Cells[c].Kind != CellKind::Text || l.RightAligned[c];
+      PaintCell(g, text, l, top, l.RowHeight, c, shown[index][c], right, kInk, paper, u);
     }
   }
-  // Where the rows go on beyond the panel, a thin bar says how far down this is.
-  if (p.TotalRows > p.VisibleRows && p.VisibleRows > 0) {
-    const int trackTop = p.RowsTop;
-    const int trackHeight = p.VisibleRows * p.RowHeight;
-    const int barTop = trackTop + trackHeight * p.FirstRow / p.TotalRows;
-    const int barHeight = std::max(2 * u, trackHeight * p.VisibleRows / p.TotalRows);
+  // The table's edges, where columns scroll sideways under them, are the panel's paper.
+  FillRect(g, 1, l.HeaderTop, l.TableLeft, l.ButtonsTop, kPaper);
+  FillRect(g, l.TableRight, l.HeaderTop, width, l.ButtonsTop, kPaper);
+  // Where the rows go on beyond the panel, a thin bar says how far down this is; where the
+  // columns do, one under the rows says how far right.
+  if (l.TotalRows > l.VisibleRows && l.VisibleRows > 0) {
+    const int trackHeight = l.VisibleRows * l.RowHeight;
+    const int barTop = l.RowsTop + trackHeight * l.FirstRow / l.TotalRows;
+    const int barHeight = std::max(2 * u, trackHeight * l.VisibleRows / l.TotalRows);
     FillRect(g, width - 2 * u, barTop, width, barTop + barHeight, kEdge);
   }
-
-  FillRect(g, 1, buttonsTop, width, buttonsTop + 1, kEdge);
-  p.Buttons.clear();
-  if (p.Prompting) {
-    const std::u16string label = p.ConfirmReplace ? u"Replace? Enter: " : u"Save as: ";
-    const int y = buttonsTop + (kButtonBand * u - FontCellHeight(text)) / 2;
-    DrawTextOpaque(g, text, pad, y, label, kFaint, kPaper);
-    const int x = pad + TextWidth(text, label);
-    // The end of the name stays in sight, with the cursor after it.
-    std::u16string name = p.Prompt;
-    const int room = width - x - pad - 2 * u;
-    while (!name.empty() && TextWidth(text, name) > room) name.erase(0, 1);
-    DrawTextOpaque(g, text, x, y, name, kInk, kPaper);
-    const int cursor = x + TextWidth(text, name);
-    FillRect(g, cursor, y, cursor + std::max(1, u), y + FontCellHeight(text), kInk);
-    return out;
+  const int room = l.TableRight - l.TableLeft;
+  if (l.TableWidth > room && room > 0) {
+    const int barLeft = l.TableLeft + room * l.ScrollX / l.TableWidth;
+    const int barWidth = std::max(2 * u, room * room / l.TableWidth);
+    FillRect(g, barLeft, l.ButtonsTop - 2 * u, barLeft + barWidth, l.ButtonsTop, kEdge);
   }
-  int x = pad;
-  for (PanelButton b : ButtonsOf(p.Page)) {
-    const std::u16string label = ButtonText(b);
-    const int w = TextWidth(text, label) + 6 * u;
-    if (x + w > width - pad) break;
-    const LayoutRect r{x, buttonsTop + 2 * u, x + w, height - 2 * u};
-    FillRect(g, r.Left, r.Top, r.Right, r.Bottom, kEdge);
-    FillRect(g, r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1, kButtonPaper);
-    DrawTextOpaque(g, text, r.Left + 3 * u, r.Top + (r.Bottom - r.Top - FontCellHeight(text)) / 2, label, kInk,
-                   kButtonPaper);
-    p.Buttons.push_back({r, b});
-    x += w + 3 * u;
+
+  FillRect(g, 1, l.ButtonsTop, width, l.ButtonsTop + 1, kEdge);
+  if (p.Prompting) {
+    PaintPrompt(g, p, text, width, u);
+  } else {
+    PaintButtons(g, p, text, u);
   }
   return out;
 }
 
 PanelHit HitPanel(const PanelState& p, int x, int y) {
+  const PanelLayout& l = p.Layout;
   auto inside = [x, y](const LayoutRect& r) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; };
   for (int i = 0; i < kDeskPageCount; ++i) {
-    if (inside(p.Tabs[i])) return {.Kind = PanelHit::What::Tab, .Index = i, .Button = PanelButton::Copy};
+    if (inside(l.Tabs[i])) return {.Kind = PanelHit::What::Tab, .Index = i, .Button = PanelButton::Copy};
   }
-  for (const PanelButtonPlace& b : p.Buttons) {
+  for (const PanelButtonPlace& b : l.Buttons) {
     if (inside(b.Rect)) return {.Kind = PanelHit::What::Button, .Index = 0, .Button = b.Button};
   }
-  if (y >= p.RowsTop && p.RowHeight > 0) {
-    const int r = (y - p.RowsTop) / p.RowHeight;
-    if (r < p.VisibleRows && p.FirstRow + r < p.TotalRows) {
-      return {.Kind = PanelHit::What::Row, .Index = p.FirstRow + r, .Button = PanelButton::Copy};
+  if (y >= l.RowsTop && l.RowHeight > 0) {
+    const int r = (y - l.RowsTop) / l.RowHeight;
+    if (r < l.VisibleRows && l.FirstRow + r < l.TotalRows) {
+      return {.Kind = PanelHit::What::Row, .Index = l.FirstRow + r, .Button = PanelButton::Copy};
     }
   }
   return {};
 }
 
 void ScrollPanel(PanelState& p, int rows) {
-  const int last = std::max(0, p.TotalRows - p.VisibleRows);
-  const int first = std::clamp(p.FirstRow + rows, 0, last);
+  const int last = std::max(0, p.Layout.TotalRows - p.Layout.VisibleRows);
+  const int first = std::clamp(p.Layout.FirstRow + rows, 0, last);
   // At the end the panel follows new lines again.
   p.Scroll = first >= last ? -1 : first;
 }
 
-void PagePanel(PanelState& p, int pages) { ScrollPanel(p, pages * std::max(1, p.VisibleRows - 1)); }
+void ScrollPanelSideways(PanelState& p, int steps) {
+  const int room = p.Layout.TableRight - p.Layout.TableLeft;
+  const int step = std::max(1, room / 4);
+  p.ScrollX = std::clamp(p.ScrollX + steps * step, 0, std::max(0, p.Layout.TableWidth - room));
+}
+
+void PagePanel(PanelState& p, int pages) { ScrollPanel(p, pages * std::max(1, p.Layout.VisibleRows - 1)); }
 
 void PanelHome(PanelState& p, bool end) { p.Scroll = end ? -1 : 0; }
 

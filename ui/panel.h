@@ -12,21 +12,16 @@
 #include "layout/screen_layout.h"
 #include "platform/drawing.h"
 #include "platform/fonts.h"
+#include "ui/panel_layout.h"
 
 // The panel's width beside a picture of the same scale, in base units.
-constexpr int kPanelBaseWidth = 220;
-
-enum class PanelButton { Copy, Save, ClearTape, StoreAmount, StoreCount };
-
-struct PanelButtonPlace {
-  LayoutRect Rect;  // panel pixels
-  PanelButton Button;
-};
+constexpr int kPanelBaseWidth = 256;
 
 struct PanelState {
   bool Open = false;
   DeskPage Page = DeskPage::Tape;
   int Scroll = -1;             // the first row shown; -1 keeps the last rows in sight
+  int ScrollX = 0;             // pixels the columns are moved left, where they are wider than the panel
   int Selected = -1;           // the flow row chosen on the cash-flow page
   std::string Status;          // one line for the user: a confirmation or a failure
   bool StatusIsError = false;
@@ -39,13 +34,7 @@ struct PanelState {
   int FontScale = 0;
   FontHandle TextFont;
   FontHandle TabFont;
-  LayoutRect Tabs[kDeskPageCount] = {};
-  std::vector<PanelButtonPlace> Buttons;
-  int RowsTop = 0;
-  int RowHeight = 1;
-  int FirstRow = 0;      // the table row at RowsTop
-  int VisibleRows = 0;
-  int TotalRows = 0;
+  PanelLayout Layout;
   // The tab's picture, kept while it looks the same (opened or closed, turned, zoomed).
   SurfaceHandle Tab;
   bool TabOpen = false;
@@ -66,6 +55,8 @@ PanelHit HitPanel(const PanelState& p, int x, int y);
 
 // Scrolls by `rows` (negative: up) within the last drawn table.
 void ScrollPanel(PanelState& p, int rows);
+// Scrolls the columns sideways by `steps` (negative: left), where they are wider than the panel.
+void ScrollPanelSideways(PanelState& p, int steps);
 // A page of rows up or down, and the first or the last row.
 void PagePanel(PanelState& p, int pages);
 void PanelHome(PanelState& p, bool end);

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "calculator/text.h"
-#include "ui/keyboard.h"
+#include "keypad/keyboard_map.h"
 
 namespace {
 

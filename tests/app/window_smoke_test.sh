@@ -99,8 +99,7 @@ if [ -n "$BOMB" ]; then
   "$BOMB" "$own/icons/48.png" 16384 16384
   "$KALVEX" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
-  WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE' | head -1) ||
-    fail "no window with the user's FIFO and bomb: $(cat "$WORK/app.log")"
+  WINDOW=$(calculator_window) || fail "no window with the user's FIFO and bomb: $(cat "$WORK/app.log")"
   peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$APP_PID/status")
   [ "$peak" -lt 204800 ] || fail "the window with a bomb as its icon peaked at $peak kB"
   grep -qF "your skins in $own are not used (kalv192/501.png: it is not a regular file)" "$WORK/app.log" ||
@@ -137,7 +136,7 @@ export BROWSER="$WORK/browser"
 
 "$KALVEX" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE' | head -1) || fail "no window appeared"
+WINDOW=$(calculator_window) || fail "no window appeared"
 [ -s "$STATE_FILE" ] || fail "start-up did not save the state file"
 
 # Cap rectangles of the keys used, in base units (left, top, width, height of the portrait
@@ -240,6 +239,36 @@ SEQUENCE+=(CLR 1 2)
 expect "${SEQUENCE[@]}"
 poll shows || fail "the copied value did not come back with Ctrl+V"
 
+# Keys, then undo steps, through the window: the display is what kalvex-keys shows for the
+# same tokens, since both run the same key session. An undo leaves no number half keyed.
+SEQUENCE+=(CLR 4000 CFJ undo 18)
+press Escape
+typein "4000j"
+press ctrl+z
+typein "18"
+expect "${SEQUENCE[@]}"
+poll shows || fail "4000 CFj, Ctrl+Z, 18 does not show 18 as kalvex-keys does"
+SEQUENCE+=(CLR 2 + 3 CLR undo 4 =)
+press Escape
+typein "2+3"
+press Escape ctrl+z
+typein "4="
+expect "${SEQUENCE[@]}"
+poll shows || fail "2 + 3 CLR, Ctrl+Z, 4 = does not show 6.00 as kalvex-keys does"
+printf '1,234.5' | xclip -selection clipboard -i
+SEQUENCE+=(CLR paste:1,234.5 SHIFT RCL 9 undo)
+press Escape ctrl+v space r 9 ctrl+z
+expect "${SEQUENCE[@]}"
+poll shows || fail "a paste, STO 9, Ctrl+Z does not show the pasted value as kalvex-keys does"
+# A paste that is no text (the overlong bytes of "12") is refused with its reason.
+printf '\xC0\xB1\xC0\xB2' | xclip -selection clipboard -i
+SEQUENCE+=(paste:\\xC0\\xB1\\xC0\\xB2)
+press ctrl+v
+expect "${SEQUENCE[@]}"
+poll shows || fail "pasted bytes that are no UTF-8 were not refused as kalvex-keys refuses them"
+SEQUENCE+=(CLR)
+press Escape
+
 press F1
 # An installed calculator opens the page installed beside it under share/.
 HELP_PAGE=".*/kalvex-se\.html"
@@ -247,6 +276,16 @@ INSTALLED=$(cd "$(dirname "$KALVEX")/.." && pwd)/share/kalvex-se
 if [ -d "$INSTALLED" ]; then HELP_PAGE="$INSTALLED/help/kalvex-se\.html"; fi
 help_requested() { grep -q "^file://$HELP_PAGE#Main_Contents$" "$WORK/help-request" 2>/dev/null; }
 poll help_requested || fail "F1 did not open the help page ${HELP_PAGE} at its main contents: $(cat "$WORK/help-request" 2>/dev/null)"
+
+# Ctrl+/ keeps the key map up: the keypad's letters, and over the display the window's own
+# keys (F1, F2, the Ctrl shortcuts) on their dark box; Ctrl+/ again takes it away.
+commonest_colour() { convert "$WORK/window.png" -crop "$1" +repage -format %c histogram:info:- | sort -rn | head -1 | grep -o '#[0-9A-F]\{6\}'; }
+legend_shown() { capture && [ "$(commonest_colour 440x90+20+14)" = "#202020" ]; }
+press ctrl+slash
+poll legend_shown || fail "the key map does not list the window's keys over the display"
+press ctrl+slash
+legend_gone() { capture && [ "$(commonest_colour 440x90+20+14)" != "#202020" ]; }
+poll legend_gone || fail "Ctrl+/ again did not take the key map away"
 
 keys OFF
 status=0
@@ -260,7 +299,7 @@ APP_PID=""
 # calculator or clears its calculation.
 "$KALVEX" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE' | head -1) || fail "no window after OFF"
+WINDOW=$(calculator_window) || fail "no window after OFF"
 typein "7+8"
 # The window's part the picture fills (WxH+X+Y) matches kalvex-keys' picture at that scale.
 shows_at() {
@@ -289,13 +328,13 @@ kill -0 "$APP_PID" || fail "a window size ended the calculator"
 # first run left, so both tapes hold the same lines.
 xdotool windowmove --sync "$WINDOW" 700 0
 press F2
-poll size_is 920x588 || fail "F2 did not widen the window for the panel"
+poll size_is 992x588 || fail "F2 did not widen the window for the panel"
 # At 700 on the 1280-pixel screen, the wider window would reach past its right edge: it
 # moves left so that the whole panel stays in reach.
 on_screen() {
   local x
   x=$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Position: \([0-9-]*\),.*/\1/p')
-  [ -n "$x" ] && [ "$x" -ge 0 ] && [ $((x + 920)) -le 1280 ]
+  [ -n "$x" ] && [ "$x" -ge 0 ] && [ $((x + 992)) -le 1280 ]
 }
 poll on_screen || fail "the widened window reaches past the screen: $(xdotool getwindowgeometry "$WINDOW" | tr '\n' ' ')"
 press ctrl+shift+Delete Escape
@@ -313,6 +352,13 @@ copied() { xclip -o -selection clipboard 2>/dev/null; }
 copied_is() { [ "$(copied)" = "$1" ]; }
 press ctrl+shift+c
 poll copied_is "$("$KEYS" --schedule "${TVM[@]}")" || fail "Ctrl+Shift+C did not copy the schedule's TSV: $(copied | head -3)"
+# The pages by key too: Ctrl+4 the registers, Ctrl+PgUp back one, Ctrl+PgDn on one.
+press ctrl+4 ctrl+shift+c
+poll copied_is "$("$KEYS" --registers CLR 7 + 8 = "${TVM[@]}")" || fail "Ctrl+4 did not show the registers: $(copied | head -3)"
+press ctrl+Prior ctrl+shift+c
+poll copied_is "$("$KEYS" --flows "${TVM[@]}")" || fail "Ctrl+PgUp did not go back to the cash flows: $(copied | head -3)"
+press ctrl+Next ctrl+Next ctrl+2 ctrl+shift+c
+poll copied_is "$("$KEYS" --schedule "${TVM[@]}")" || fail "Ctrl+2 did not show the schedule: $(copied | head -3)"
 # On the cash-flow page Ctrl+Shift+V appends a pasted column as flows, equal neighbours
 # counted, as the keys would; Ctrl+Z takes the whole paste back.
 xdotool mousemove --window "$WINDOW" 756 15 click 1
@@ -339,6 +385,12 @@ saved_is "${TVM[@]}" 1000 +/- CFJ 300 CFJ 2 SHIFT CFJ || fail "the first Enter r
 xdotool mousemove --window "$WINDOW" 756 15 click 1
 press ctrl+s Return Return
 poll saved_is "${TVM[@]}" || fail "a second Enter did not replace $SAVED with the emptied list"
+# A bare name typed at the prompt is the CSV file it asks for.
+press ctrl+s
+xdotool windowfocus --sync "$WINDOW" key --repeat 40 BackSpace
+typein "budget"
+press Return
+poll test -f "$HOME/budget.csv" || fail "a bare name typed at Ctrl+S was not saved as budget.csv: $(ls "$HOME")"
 # F2 closes it and the window is the picture's size again.
 press F2
 poll size_is 480x588 || fail "F2 did not close the panel"
@@ -360,7 +412,7 @@ register_is() { [ "$(register_in_file "$1")" = "$2" ]; }
 start_calculator() {
   "$KALVEX" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
-  WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kalvex SE' | head -1) || fail "no window for $1"
+  WINDOW=$(calculator_window) || fail "no window for $1"
 }
 # Keys a value into register n and waits until the window shows it stored.
 store() {
@@ -378,6 +430,34 @@ kill -KILL "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=""
 register_is 5 1234 || fail "a killed calculator lost what was saved as it went"
+
+# A marker left in the key store takes none of the user's own skins, and the start says
+# what it kept.
+mkdir -p "$WORK/config/kalvex-se/registry/Software/Orvane/Kalvex200SE-R" "$WORK/state/kalvex-se/skins/kalv096"
+echo png >"$WORK/state/kalvex-se/skins/kalv096/501.png"
+start_calculator "the install clean-up"
+cleanup_said() { grep -q "kept your own skins kalv096" "$WORK/app.log"; }
+poll cleanup_said || fail "the install clean-up did not say what it kept: $(cat "$WORK/app.log")"
+[ -f "$WORK/state/kalvex-se/skins/kalv096/501.png" ] || fail "the install clean-up deleted the user's own skins"
+[ ! -e "$WORK/config/kalvex-se/registry/Software/Orvane/Kalvex200SE-R" ] || fail "the install marker was not removed"
+rm -rf "$WORK/state/kalvex-se/skins"
+press ctrl+q
+wait "$APP_PID" || fail "Ctrl+Q after the install clean-up ended with a failure"
+APP_PID=""
+
+# Keying steadily, faster than a key a second, is saved as it goes: a kill after twelve
+# values stored 0.4 s apart loses at most the last second's (a timer that started over at
+# every key saved none of them).
+start_calculator "the save pace"
+for i in $(seq 1 12); do
+  typein "$i r8"
+  sleep 0.4
+done
+kill -KILL "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+APP_PID=""
+paced=$(register_in_file 8)
+[ "${paced%.*}" -ge 8 ] 2>/dev/null || fail "keying every 0.4 s, a kill lost more than the last second: R8 holds $paced of 12"
 
 # The terminal closing (SIGHUP) saves on the way out, before the second is over.
 start_calculator "SIGHUP"

@@ -57,3 +57,9 @@ start_xvfb() {
   DISPLAY=":$(head -1 "$WORK/display")"
   export DISPLAY
 }
+
+# The calculator's window, once it is mapped: found by its class, which the desktop ties
+# to the menu entry. (Its title carries a dash that xdotool, in the C locale, cannot read.)
+calculator_window() {
+  timeout 60 xdotool search --sync --onlyvisible --class '^Kalvex SE$' | head -1
+}

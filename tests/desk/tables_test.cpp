@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "desk/flow_edits.h"
+#include "keypad/flow_edits.h"
+#include "keypad/pasted_column.h"
 #include "desk/tables.h"
 #include "keypad/key_session.h"
 
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TapeLines, testing::Values(
              "-66.19\tAMORT 1–12 INT\n-0.01\tAMORT 1–12 BAL\n"},
     // Errors as the display says them; undo prints a line and deletes none.
     TapeCase{"1 / 0 =", "1\t÷\n0\t'=\n\terror: ÷0\n"},
-    TapeCase{"5 SHIFT RCL 1 undo redo", "5\tSTO 1\n\tundo\n\tredo\n"},
+    TapeCase{"5 SHIFT RCL 1 undo redo", "5\tSTO 1\n\tundo STO 1\n\tredo STO 1\n"},
     // CLEAR ALL is printed, and clears the registers, not the tape.
     TapeCase{"5 SHIFT RCL 1 SHIFT CLR", "5\tSTO 1\n\tCLEAR ALL\n"}));
 

@@ -15,6 +15,7 @@
 #include <future>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/private_folders.h"
 
 extern char** environ;
@@ -134,6 +135,29 @@ TEST_F(SingleInstance, OnlyAFolderOfMineHoldsTheSocket) {
   EXPECT_EQ(InstanceFolder(fallback), fallback);
   EXPECT_EQ(InstanceFolder("/tmp"), "");
   EXPECT_EQ(InstanceFolder("relative"), "");
+}
+
+// A folder that cannot be locked (a file system without locks, no read access for the
+// lock) keeps nobody apart: the calculator runs but never saves, and says why; a second
+// start still finds the first by its socket and gives way.
+TEST_F(SingleInstance, AFolderThatCannotBeLockedRunsWithoutSaving) {
+  const std::string state = (Root / "state").string();
+  const std::string folder = InstanceFolder(state);
+  FileOps& ops = CurrentFileOps();
+  ops.Lock = [](int, int) {
+    errno = ENOLCK;
+    return -1;
+  };
+  InstanceHandle first;
+  std::string error;
+  EXPECT_EQ(ClaimSingleInstance(state, folder, [] {}, first, error), InstanceClaim::Unlocked);
+  EXPECT_NE(error.find("cannot lock the folder"), std::string::npos) << error;
+  InstanceHandle second;
+  EXPECT_EQ(ClaimSingleInstance(state, folder, [] {}, second, error), InstanceClaim::Another);
+  first.reset();
+  EXPECT_EQ(ClaimHere(state, folder), InstanceClaim::Unlocked);
+  ops = RealFileOps();
+  EXPECT_EQ(ClaimHere(state, folder), InstanceClaim::First);
 }
 
 }  // namespace

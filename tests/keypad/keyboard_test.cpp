@@ -1,5 +1,6 @@
-// The keyboard and the clipboard: typed keys act exactly as taps, copied values read back,
-// pasted numbers are keyed and anything else is refused.
+// The keyboard and the clipboard through the key session every front end runs on: typed
+// keys act exactly as taps, copied values read back, pasted numbers are keyed and anything
+// else is refused with its reason. No picture, no fonts: the core alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,34 +9,26 @@
 #include <string>
 
 #include "calculator/text.h"
+#include "keypad/key_session.h"
 #include "keypad/key_table.h"
-#include "tools/key_driver.h"
-#include "ui/calculator_view.h"
-#include "ui/key_guide.h"
-#include "ui/keyboard.h"
+#include "keypad/keyboard_map.h"
 
 namespace {
 
 struct Keyboard {
-  KeyDriver Driver;
-  Keyboard() {
-    std::string error;
-    EXPECT_TRUE(Driver.Start(error)) << error;
-  }
+  KeySession Session;
   // Characters typed one after another, each a key down and a key up.
   void Type(const std::u32string& text) {
     for (char32_t c : text) {
       std::optional<KeyChord> chord = ChordForCharacter(c);
       ASSERT_TRUE(chord) << static_cast<int>(c);
-      KeyboardDown(Driver.View(), *chord);
-      HandleLift(Driver.View());
+      Session.Type(*chord);
     }
   }
-  void Press(NamedKey key) {
-    KeyboardDown(Driver.View(), *ChordForNamedKey(key));
-    HandleLift(Driver.View());
-  }
-  std::string Line() { return Driver.Report().Line; }
+  void Press(NamedKey key) { Session.Type(*ChordForNamedKey(key)); }
+  bool Paste(std::string_view text) { return Session.Paste(text); }
+  std::string Line() { return Session.Report().Line; }
+  std::string Annunciators() { return Session.Report().Annunciators; }
 };
 
 TEST(Keyboard, TypedKeysActAsTaps) {
@@ -80,28 +73,10 @@ TEST(Keyboard, NamedKeys) {
   EXPECT_EQ(k.Line(), "0.00");
   k.Type(U"3");
   k.Press(NamedKey::Tab);
-  EXPECT_EQ(k.Driver.Report().Annunciators, "[INPUT]");
+  EXPECT_EQ(k.Annunciators(), "[INPUT]");
   k.Type(U"4");
   k.Press(NamedKey::F9);
   EXPECT_EQ(k.Line(), "−4");
-}
-
-// What the tooltip says and the key map draws come from the same tables the keys use.
-TEST(KeyGuide, TooltipsAndKeyMapLetters) {
-  EXPECT_EQ(ToUtf8(TooltipText(KeyPV)), "Present value (PV) \u2014 v \u00B7 SHIFT: effective rate (EFF%) \u2014 Space, then v");
-  EXPECT_EQ(ToUtf8(TooltipText(KeyRM)), "Recall memory (RM) \u2014 o \u00B7 SHIFT: open parenthesis \u2014 (");
-  EXPECT_EQ(ToUtf8(TooltipText(KeyEquals)), "Equals (=) \u2014 Enter or = \u00B7 SHIFT: decimal places (DISP) \u2014 Space, then =");
-  EXPECT_EQ(ToUtf8(TooltipText(KeyOFF)), "Off");  // Ctrl+Q, a window command, not a key of the keypad
-  for (int key = 0; key < kKeyCount; ++key) {
-    EXPECT_FALSE(GuideFor(key).Function.empty()) << key;
-    if (key != KeyOFF) {
-      EXPECT_FALSE(KeyMapLetter(key).empty()) << key;
-    }
-  }
-  EXPECT_EQ(ToUtf8(KeyMapLetter(KeyMultiply)), "*");
-  EXPECT_EQ(ToUtf8(KeyMapShiftedLetter(KeyMultiply)), "^");
-  EXPECT_EQ(ToUtf8(KeyMapLetter(KeyShift)), "Spc");
-  EXPECT_EQ(ToUtf8(KeyMapShiftedLetter(KeyPV)), "");
 }
 
 // A shifted key typed while SHIFT is pending must not cancel it with a second SHIFT.
@@ -110,7 +85,7 @@ TEST(Keyboard, ShiftedCharacterKeepsAPendingShift) {
   k.Type(U"2");
   k.Press(NamedKey::Space);
   k.Type(U"^");
-  EXPECT_EQ(k.Driver.Report().Annunciators, "[]");
+  EXPECT_EQ(k.Annunciators(), "[]");
   k.Type(U"3=");
   EXPECT_EQ(k.Line(), "8.00");
 }
@@ -119,24 +94,22 @@ TEST(Clipboard, CopiedValuesReadBackExactly) {
   const char* keys[] = {"2 / 3 =", "1 SHIFT +/- 300 +/- =", "0.1 =", "123456789012 =", "4 SHIFT +/- - 12 =",
                         "1234.5", "CLR"};
   for (const char* k : keys) {
-    KeyDriver driver;
+    KeySession session;
     std::string error;
-    ASSERT_TRUE(driver.Start(error));
     std::vector<KeyToken> tokens;
     ASSERT_TRUE(ParseTokens(k, tokens, error));
-    for (const KeyToken& t : tokens) driver.Run(t);
-    const std::string text = ClipboardText(driver.State());
-    const double value = driver.State().Mode.EntryStatus == EntryKeying ? 1234.5 : driver.State().XValue;
+    for (const KeyToken& t : tokens) session.Run(t);
+    const std::string text = ClipboardText(session.State());
+    const double value = session.State().Mode.EntryStatus == EntryKeying ? 1234.5 : session.State().XValue;
     EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << k << " copied as " << text;
     EXPECT_EQ(text.find_first_of(",\u2212 "), std::string::npos) << text;
   }
-  KeyDriver driver;
+  KeySession session;
   std::string error;
-  ASSERT_TRUE(driver.Start(error));
   std::vector<KeyToken> tokens;
   ParseTokens("1 SHIFT +/- 300 +/- =", tokens, error);
-  for (const KeyToken& t : tokens) driver.Run(t);
-  EXPECT_EQ(ClipboardText(driver.State()), "-1E+300");
+  for (const KeyToken& t : tokens) session.Run(t);
+  EXPECT_EQ(ClipboardText(session.State()), "-1E+300");
 }
 
 TEST(Clipboard, PastedNumbersAreKeyed) {
@@ -153,13 +126,13 @@ TEST(Clipboard, PastedNumbersAreKeyed) {
   };
   for (const auto& c : cases) {
     Keyboard k;
-    EXPECT_TRUE(PasteNumber(k.Driver.View(), c.Pasted)) << c.Pasted;
+    EXPECT_TRUE(k.Paste(c.Pasted)) << c.Pasted;
     EXPECT_EQ(k.Line(), c.Line) << c.Pasted;
   }
   Keyboard k;
-  ASSERT_TRUE(PasteNumber(k.Driver.View(), "2"));
+  ASSERT_TRUE(k.Paste("2"));
   k.Type(U"+");
-  ASSERT_TRUE(PasteNumber(k.Driver.View(), "3"));
+  ASSERT_TRUE(k.Paste("3"));
   k.Press(NamedKey::Enter);
   EXPECT_EQ(k.Line(), "5.00");
 }
@@ -180,13 +153,13 @@ TEST(Clipboard, LongPastedNumbersKeepTheirValue) {
   for (const auto& c : cases) {
     Keyboard k;
     k.Type(U"5+");
-    EXPECT_TRUE(PasteNumber(k.Driver.View(), c.Pasted)) << c.Pasted.size();
+    EXPECT_TRUE(k.Paste(c.Pasted)) << c.Pasted.size();
     k.Press(NamedKey::Enter);
     EXPECT_EQ(k.Line(), c.Line) << c.Pasted.size();
   }
   Keyboard k;
   k.Type(U"9+8");
-  EXPECT_FALSE(PasteNumber(k.Driver.View(), std::string(1 << 20, '1')));
+  EXPECT_FALSE(k.Paste(std::string(1 << 20, '1')));
   EXPECT_EQ(k.Line(), "paste: over 4096 characters");
   k.Press(NamedKey::Backspace);
   EXPECT_EQ(k.Line(), "9.00+8.00");
@@ -224,8 +197,8 @@ TEST(Clipboard, PastedFormsPeopleCopy) {
       k.Press(NamedKey::Space);
       k.Type(U".");
     }
-    ASSERT_EQ(k.Driver.State().Mode.RadixComma, c.RadixComma ? 1 : 0);
-    EXPECT_TRUE(PasteNumber(k.Driver.View(), c.Pasted)) << c.Pasted;
+    ASSERT_EQ(k.Session.State().Mode.RadixComma, c.RadixComma ? 1 : 0);
+    EXPECT_TRUE(k.Paste(c.Pasted)) << c.Pasted;
     EXPECT_EQ(k.Line(), c.Line) << c.Pasted;
   }
 }
@@ -233,14 +206,19 @@ TEST(Clipboard, PastedFormsPeopleCopy) {
 // Anything else is refused with what was wrong, and the calculation stays as it was.
 TEST(Clipboard, AnythingButANumberIsRefusedWithTheReason) {
   const struct {
-    const char* Pasted;
+    std::string_view Pasted;
     const char* Said;
   } cases[] = {
       {"", "paste: nothing to paste"},
       {"  \n", "paste: nothing to paste"},
       {"abc", "paste: 'a' in it"},
-      {"1.2.3", "paste: digits grouped oddly"},
+      // The calculator's radix mark twice where it cannot be grouping is two radix points;
+      // the other mark twice is grouping done wrong.
+      {"1.2.3", "paste: two radix points"},
+      {"12.5.", "paste: two radix points"},
+      {".5.", "paste: two radix points"},
       {"1,23,456", "paste: digits grouped oddly"},
+      {"12,5,", "paste: digits grouped oddly"},
       {"12 34", "paste: digits grouped oddly"},
       {"1,234.5.6", "paste: two radix points"},
       {"1e", "paste: no exponent digits"},
@@ -250,12 +228,22 @@ TEST(Clipboard, AnythingButANumberIsRefusedWithTheReason) {
       {"1e5x", "paste: 'x' in it"},
       {"$", "paste: no digits"},
       {"1\n2", "paste: more than one line"},
-      {"12\t\x01", "paste: a stray character"},
+      {"12\x01", "paste: a stray character"},
+      {"12\xC2\x85", "paste: a stray character"},  // a C1 control
+      // Two cells of a spreadsheet's row.
+      {"12\t34", "paste: more than one cell"},
+      // Bytes that are no UTF-8 are no text, however they look: C0 B1 is an overlong "1".
+      {"\xC0\xB1", "paste: not text"},
+      {"\xC0\xB1\xC0\xB2", "paste: not text"},
+      {"1\xE0\x80\xB2", "paste: not text"},
+      {"\xED\xA0\x80", "paste: not text"},  // a surrogate
+      {"7\xFF", "paste: not text"},
+      {std::string_view("12\0" "34", 5), "paste: not text"},  // a NUL: a file, not a copy
   };
   for (const auto& c : cases) {
     Keyboard k;
     k.Type(U"9+8");
-    EXPECT_FALSE(PasteNumber(k.Driver.View(), c.Pasted)) << c.Pasted;
+    EXPECT_FALSE(k.Paste(c.Pasted)) << c.Pasted;
     EXPECT_EQ(k.Line(), c.Said) << c.Pasted;
     k.Press(NamedKey::Backspace);  // ends the message: the calculation is as it was
     EXPECT_EQ(k.Line(), "9.00+8.00") << c.Pasted;

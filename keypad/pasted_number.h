@@ -1,14 +1,15 @@
 // Reading a number pasted from elsewhere: grouping in either radix convention (the
 // calculator's own radix setting decides a text that could be read both ways), a currency
 // sign before or after, a trailing %, blanks around and a final line break. Anything else
-// is refused with the reason, in words short enough for the display.
+// (text that is no UTF-8 included) is refused with the reason, in words short enough for
+// the display.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ui/keyboard.h"
+#include "keypad/keyboard_map.h"
 
 struct PastedNumber {
   std::vector<KeyChord> Keys;  // the keys that type it; empty when refused

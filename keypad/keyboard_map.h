@@ -1,5 +1,6 @@
 // The keyboard as a second keypad: which calculator key a typed character or a named key
-// stands for, and the plain number text the clipboard gets.
+// stands for, and the plain number text the clipboard gets. Pure tables: the window only
+// reports which key went down.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,6 @@
 // The keyboard as a second keypad: which calculator key a typed character or a named key
 // stands for, and the plain number text of the clipboard.
-#include "ui/keyboard.h"
+#include "keypad/keyboard_map.h"
 
 #include <cmath>
 

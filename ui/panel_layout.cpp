@@ -1,0 +1,188 @@
+// The panel's page table and its layout.
+#include "ui/panel_layout.h"
+
+#include <algorithm>
+
+#include "calculator/text.h"
+
+namespace {
+
+// Base-unit heights of the panel's bands.
+constexpr int kTabBand = 15;
+constexpr int kStatusLine = 10;
+constexpr int kHeaderBand = 12;
+constexpr int kRowBand = 11;
+constexpr int kButtonBand = 15;
+constexpr int kSideBar = 2;  // the bar under the rows that says how far right they are scrolled
+
+const PanelPageSpec kPages[kDeskPageCount] = {
+    {.Page = DeskPage::Tape,
+     .Title = u"Tape",
+     .Word = "the tape",
+     .WordsAmongFigures = false,
+     .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::ClearTape},
+     .Hint = u"Ctrl+Shift+C copies, Ctrl+S saves as CSV",
+     .SelectedHint = u""},
+    {.Page = DeskPage::Schedule,
+     .Title = u"Schedule",
+     .Word = "the schedule",
+     .WordsAmongFigures = true,
+     .Buttons = {PanelButton::Copy, PanelButton::Save},
+     .Hint = u"each row as AMORT shows that period",
+     .SelectedHint = u""},
+    {.Page = DeskPage::Flows,
+     .Title = u"Cash flows",
+     .Word = "the cash flows",
+     .WordsAmongFigures = true,
+     .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::StoreAmount, PanelButton::StoreCount},
+     .Hint = u"click a flow to change it; Ctrl+Shift+V pastes",
+     .SelectedHint = u"x \u2192 CF / Nj stores the value shown there"},
+    {.Page = DeskPage::Registers,
+     .Title = u"Registers",
+     .Word = "the registers",
+     .WordsAmongFigures = true,
+     .Buttons = {PanelButton::Copy, PanelButton::Save},
+     .Hint = u"as the calculator keeps them",
+     .SelectedHint = u""},
+};
+
+int FirstShown(int scroll, int total, int visible) {
+  const int last = std::max(0, total - visible);
+  if (scroll < 0) return last;
+  return std::clamp(scroll, 0, last);
+}
+
+}  // namespace
+
+const PanelPageSpec& PageSpec(DeskPage page) {
+  return kPages[std::clamp(static_cast<int>(page), 0, kDeskPageCount - 1)];
+}
+
+std::u16string ButtonText(PanelButton b) {
+  switch (b) {
+    case PanelButton::Copy: return u"Copy";
+    case PanelButton::Save: return u"Save CSV";
+    case PanelButton::ClearTape: return u"Clear tape";
+    case PanelButton::StoreAmount: return u"x \u2192 CF";
+    case PanelButton::StoreCount: return u"x \u2192 Nj";
+  }
+  return {};
+}
+
+std::u16string ColumnTitle(const std::string& name) {
+  // The flows' period range in words that fit its narrow columns.
+  if (name == "first period") return u"From";
+  if (name == "last period") return u"To";
+  std::u16string t = FromUtf8(name);
+  if (!t.empty() && t[0] >= u'a' && t[0] <= u'z') t[0] = static_cast<char16_t>(t[0] - u'a' + u'A');
+  return t;
+}
+
+std::vector<std::u16string> WrapText(std::u16string_view text, int width,
+                                     const std::function<int(std::u16string_view)>& measure) {
+  std::vector<std::u16string> lines;
+  std::u16string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    // The next word with the blank before it.
+    size_t end = text.find(u' ', at + 1);
+    if (end == std::u16string_view::npos) end = text.size();
+    std::u16string_view word = text.substr(at, end - at);
+    if (line.empty() && !word.empty() && word.front() == u' ') word.remove_prefix(1);
+    if (measure(line + std::u16string(word)) <= width) {
+      line += word;
+      at = end;
+      continue;
+    }
+    if (!line.empty()) {
+      lines.push_back(std::move(line));
+      line.clear();
+      if (!word.empty() && word.front() == u' ') ++at;
+      continue;
+    }
+    // A word wider than a line on its own: as much of it as fits, then the rest below.
+    size_t fit = 1;
+    while (fit < word.size() && measure(word.substr(0, fit + 1)) <= width) ++fit;
+    lines.emplace_back(word.substr(0, fit));
+    at += fit + (text[at] == u' ' ? 1 : 0);
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+PanelLayout LayOutPanel(const PanelView& view, const Table& table, const ShownRows& cells, int width, int height,
+                        int scale, const std::function<int(std::u16string_view)>& measure, int lineHeight) {
+  PanelLayout l;
+  const int u = std::max(1, scale);
+  const int pad = 3 * u;
+  l.Width = width = std::max(width, 1);
+  l.Height = height = std::max(height, 1);
+  l.LineHeight = std::max(1, lineHeight);
+
+  const int tabHeight = kTabBand * u;
+  for (int i = 0; i < kDeskPageCount; ++i) {
+    l.Tabs[i] = {1 + (width - 1) * i / kDeskPageCount, 0, 1 + (width - 1) * (i + 1) / kDeskPageCount, tabHeight};
+  }
+
+  // The bottom band keeps the buttons or the file name asked for; the status wraps, but
+  // never takes the room of the header and two rows.
+  l.ButtonsTop = height - kButtonBand * u;
+  l.StatusTop = tabHeight + u;
+  const int statusLine = std::max(kStatusLine * u, l.LineHeight);
+  l.StatusLines = WrapText(view.Status, width - 2 * pad, measure);
+  const int mostLines = std::max(1, (l.ButtonsTop - l.StatusTop - (kHeaderBand + 2 * kRowBand) * u) / statusLine);
+  if (static_cast<int>(l.StatusLines.size()) > mostLines) l.StatusLines.resize(static_cast<size_t>(mostLines));
+  l.HeaderTop = l.StatusTop + static_cast<int>(l.StatusLines.size()) * statusLine + 2 * u;
+  l.HeaderHeight = kHeaderBand * u;
+
+  // Each column as wide as the widest of its title and cells.
+  const size_t columns = table.Columns.size();
+  const PanelPageSpec& spec = PageSpec(view.Page);
+  std::vector<int> wide(columns, 0);
+  for (size_t c = 0; c < columns; ++c) wide[c] = measure(ColumnTitle(table.Columns[c]));
+  for (const std::vector<std::u16string>& row : cells) {
+    for (size_t c = 0; c < row.size() && c < columns; ++c) wide[c] = std::max(wide[c], measure(row[c]));
+  }
+  l.TableLeft = pad;
+  l.TableRight = width - pad;
+  const int room = std::max(1, l.TableRight - l.TableLeft);
+  l.TableWidth = 0;
+  for (int& w : wide) {
+    w += 2 * u;
+    l.TableWidth += w;
+  }
+  // Room to spare is shared out, so the columns spread over the panel as before.
+  if (l.TableWidth < room && columns > 0) {
+    const int spare = room - l.TableWidth;
+    for (size_t c = 0; c < columns; ++c) wide[c] += spare / static_cast<int>(columns) + (c == columns - 1 ? spare % static_cast<int>(columns) : 0);
+    l.TableWidth = room;
+  }
+  l.ScrollX = std::clamp(view.ScrollX, 0, std::max(0, l.TableWidth - room));
+  int x = l.TableLeft - l.ScrollX;
+  for (size_t c = 0; c < columns; ++c) {
+    l.ColumnLeft.push_back(x);
+    l.ColumnWidth.push_back(wide[c]);
+    // Every column but the first holds figures, right-aligned, except where the page's
+    // words stand apart (the tape's labels).
+    l.RightAligned.push_back(c > 0 && spec.WordsAmongFigures);
+    x += wide[c];
+  }
+
+  l.RowsTop = l.HeaderTop + l.HeaderHeight;
+  l.RowHeight = kRowBand * u;
+  const int sideBar = l.TableWidth > room ? kSideBar * u : 0;
+  l.VisibleRows = std::max(0, (l.ButtonsTop - sideBar - l.RowsTop) / l.RowHeight);
+  l.TotalRows = static_cast<int>(table.Rows.size());
+  l.FirstRow = FirstShown(view.Scroll, l.TotalRows, l.VisibleRows);
+
+  if (!view.Prompting) {
+    int bx = pad;
+    for (PanelButton b : spec.Buttons) {
+      const int w = measure(ButtonText(b)) + 6 * u;
+      if (bx + w > width - pad) break;
+      l.Buttons.push_back({{bx, l.ButtonsTop + 2 * u, bx + w, height - 2 * u}, b});
+      bx += w + 3 * u;
+    }
+  }
+  return l;
+}

@@ -41,11 +41,16 @@ install: build
 package: build
 	@cmake --build --preset default --target package
 
+# The benchmarks, then whole programs beside their peers: the window's start beside xcalc's,
+# and kalvex-keys --batch beside a spreadsheet and qalc (scripts/install-bench-deps.sh
+# installs those two).
 bench: deps
+	@scripts/install-bench-deps.sh
 	@cmake --preset bench > /dev/null
 	@cmake --build --preset bench -j $(JOBS)
 	@./build-bench/bench/kalvex-bench
 	@bench/startup-vs-peers.sh build-bench
+	@bench/batch-vs-peers.sh build-bench
 
 asan-test: deps
 	@cmake --preset asan > /dev/null
@@ -62,15 +67,17 @@ tsan-test: deps
 # times faster than a sanitized one; then the AddressSanitizer + UndefinedBehaviorSanitizer
 # build runs every input the corpus holds (the repository's and each one found just now)
 # and goes on fuzzing for the last quarter. Inputs stop at the length a target reads (the
-# key sequence's limit, the state file's 680 bytes), so that every run is a real one.
+# key sequence's limit, the state file's 680 bytes), so that every run is a real one; a tape
+# is cut at 8 kB (a few hundred lines: more lines only repeat what those exercise).
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@cmake --preset fuzz-coverage > /dev/null
 	@cmake --build --preset fuzz-coverage -j $(JOBS)
 	@cmake --preset fuzz > /dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@for t in keys state_file tokens paste; do \
-	  case $$t in keys) limit=-max_len=200;; state_file) limit=-max_len=680;; paste) limit=-max_len=4200;; *) limit=;; esac; \
+	@for t in keys state_file tokens paste tape user_dirs; do \
+	  case $$t in keys) limit=-max_len=200;; state_file) limit=-max_len=680;; paste) limit=-max_len=4200;; \
+	    tape) limit=-max_len=8192;; user_dirs) limit=-max_len=4096;; *) limit=;; esac; \
 	  mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ 2>/dev/null; \
 	  for build in coverage sanitized; do \
 	    if [ $$build = coverage ]; then dir=build-fuzz-coverage; seconds=$$(( $(FUZZ_SECONDS) * 3 / 4 )); \

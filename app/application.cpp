@@ -14,6 +14,7 @@
 #include "app/skin_library.h"
 #include "app/window_events.h"
 #include "calculator/resets.h"
+#include "calculator/text.h"
 #include "keypad/queries.h"
 #include "platform/file_system.h"
 #include "platform/key_store.h"
@@ -92,14 +93,19 @@ int InitInstance(Application& app, const AppOptions& options) {
   // drawn on cleared, on the other core while SDL and X start. This is the face at the
   // device screen's own scale; when the remembered zoom, shape or the state's variant
   // choose another, the one read ahead is simply dropped.
+  // The user's own skins are checked first (their pictures' headers only): one that could
+  // hold the start (a FIFO) or exhaust it (a picture of gigabytes) is passed over.
+  SkinChoice skins;
   if (ScreenInfo early; DetectScreenType(early, options.ScreenWidth, options.ScreenHeight)) {
     UpdateOrientation(early, options.ScreenWidth);
     const AreaSize& area = SkinArea[std::clamp<int>(early.Orientation, 0, kOrientationCount - 1)];
     PrepareSurface(area.Width * early.ScaleFactor, area.Height * early.ScaleFactor);
     const std::string library = SkinLibraryName(early.ScreenType);
-    if (const std::string root = FindSkinRoot(library); !root.empty()) {
-      PreloadPng((std::filesystem::path(root) / library).string() + "/" +
-                 std::to_string(SkinImageId(0, early.Orientation)) + ".png");
+    skins = ChooseSkinRoot(early.ScreenType);
+    if (!skins.Root.empty()) {
+      PreloadPng((std::filesystem::path(skins.Root) / library).string() + "/" +
+                     std::to_string(SkinImageId(0, early.Orientation)) + ".png",
+                 SkinPictureLimits(early.ScaleFactor));
     }
   }
 
@@ -119,7 +125,9 @@ int InitInstance(Application& app, const AppOptions& options) {
     return 2;
   }
   const std::string library = SkinLibraryName(screen.ScreenType);
-  const std::string root = FindSkinRoot(library);
+  const std::string root = skins.Root;
+  app.SkinMessage = skins.Message;
+  if (!skins.Message.empty()) std::fprintf(stderr, "kalvex: %s\n", skins.Message.c_str());
   if (root.empty()) {
     std::string where;
     for (const std::string& r : SkinRoots()) where += (where.empty() ? "" : ", ") + r;
@@ -211,8 +219,16 @@ bool CreateMainWindow(Application& app) {
   if (std::string program = ProgramFolder(); !program.empty()) {
     icons.push_back(program + "../share/icons/hicolor/48x48/apps/kalvex-se.png");
   }
+  const bool skinsPassedOver = !app.SkinMessage.empty();
   for (const std::string& icon : icons) {
-    if (SetWindowIcon(icon)) break;
+    std::string why;
+    if (SetWindowIcon(icon, &why)) break;
+    // A missing icon is looked for further; one that is there and refused is told.
+    if (KindOf(icon) != PathKind::Missing) {
+      const std::string said = "the icon " + PrintableText(icon) + " is not used: " + why;
+      std::fprintf(stderr, "kalvex: %s\n", said.c_str());
+      app.SkinMessage += (app.SkinMessage.empty() ? "" : "; ") + said;
+    }
   }
   // The first layout, as on the handheld: the display cleared, the calculation fresh.
   RebuildLayout(*app.View);
@@ -228,6 +244,15 @@ bool CreateMainWindow(Application& app) {
     // Nothing is lost but digits the registers' sums cannot give: the panel says so.
     app.Panel.Status = app.StatSums.StartMessage;
     app.Panel.StatusIsError = true;
+  }
+  if (!app.SkinMessage.empty()) {
+    // The same for the user's skins or icon, after what the state and the tape have to say.
+    app.Panel.Status += (app.Panel.Status.empty() ? "" : "; ") + app.SkinMessage;
+    app.Panel.StatusIsError = true;
+    if (app.Keeper.StartNotice.empty() && app.Tape.StartMessage.empty()) {
+      app.Session.ShowMessage(skinsPassedOver ? u"own skins not used (F2)" : u"own icon not used (F2)",
+                              KeySession::Message::Error);
+    }
   }
   UpdateTitle(app);
   // The window's first size event places the picture, paints and presents it; all of it

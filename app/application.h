@@ -37,6 +37,7 @@ struct Application {
   bool TouchedKey = false;                   // ... and it touched a key
   TapeKeeper Tape;                           // the tape file beside the state file
   StatSumsKeeper StatSums;                   // the shifted statistics sums beside it
+  std::string SkinMessage;                   // why the user's own skins or icon are not used, or empty
   uint64_t TapeNoted = 0;                    // the tape's Version when a save was last asked for
   bool SavePending = false;                  // the save timer runs: later changes wait for it
   std::string CleanupText;                   // what the install clean-up did, for the panel

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calculator/text.h"
 #include "layout/screen_layout.h"
-#include "text/utf8.h"
 #include "keypad/keyboard_map.h"
 
 namespace {
@@ -14,34 +14,6 @@ namespace {
 constexpr const char* kHint = " (try 'kalvex --help')";
 
 }  // namespace
-
-std::string PrintableArgument(const std::string& text) {
-  std::string out;
-  char escape[16];  // room for any unsigned in hex, as the compiler checks at -O0
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t start = i;
-    const char32_t code = NextCodePoint(text, i);
-    if (code == kNotUtf8) {
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[start]));
-      out += escape;
-      continue;
-    }
-    const size_t length = i - start;
-    if (code < 0x20 || code == 0x7F) {
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(code));
-      out += escape;
-    } else if (code >= 0x80 && code <= 0x9F) {
-      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code));
-      out += escape;
-    } else if (code == U'\\') {
-      out += "\\\\";
-    } else {
-      out.append(text, start, length);
-    }
-  }
-  return out;
-}
 
 StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -66,7 +38,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       ScreenInfo probe;
       if (!ParseScreenSize(value, options.ScreenWidth, options.ScreenHeight) ||
           !DetectScreenType(probe, options.ScreenWidth, options.ScreenHeight)) {
-        error = "unsupported screen '" + PrintableArgument(value) +
+        error = "unsupported screen '" + PrintableText(value) +
                 "' (use 240x320, 320x240, 240x240, 480x640, 640x480 or 480x480)";
         return StartAction::BadScreen;
       }
@@ -86,7 +58,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       char* end = nullptr;
       const double zoom = std::strtod(value.c_str(), &end);
       if (value.empty() || end == nullptr || *end != '\0' || !ValidZoom(zoom)) {
-        error = "bad zoom '" + PrintableArgument(value) + "' (use 1, 1.5, 2, 2.5, 3, 3.5 or 4)";
+        error = "bad zoom '" + PrintableText(value) + "' (use 1, 1.5, 2, 2.5, 3, 3.5 or 4)";
         return StartAction::BadArgument;
       }
       options.Zoom = zoom;
@@ -95,7 +67,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
     }
     // "-" alone is an argument, not an option, as other programs read it.
     const bool option = a.size() > 1 && a[0] == '-';
-    error = (option ? "unknown option '" : "unexpected argument '") + PrintableArgument(a) + "'" + kHint;
+    error = (option ? "unknown option '" : "unexpected argument '") + PrintableText(a) + "'" + kHint;
     return StartAction::BadArgument;
   }
   return StartAction::Run;
@@ -144,7 +116,8 @@ std::string UsageText() {
          "\n"
          "Exit status:\n"
          "  0    the calculator was closed (OFF or the window's close button)\n"
-         "  1    it could not start: no display, or a skin library is missing\n"
+         "  1    it could not start: no display, a library it needs is missing (the message\n"
+         "       names it), or a skin library is missing\n"
          "  2    a bad command-line argument or an unsupported screen\n"
          "  16   the window could not be created\n"
          "  255  another calculator is already running; it was brought to the front\n";

@@ -22,12 +22,8 @@ struct AppOptions {
 
 // Reads the arguments after the program name. A screen size must be one the calculator
 // has skins for; anything else is a bad argument. The error is one line, with any part of
-// the argument it shows made printable.
+// the argument it shows made printable (PrintableText).
 StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string& error);
-
-// An argument as a message may show it: control characters and bytes that are not UTF-8
-// become escapes (\x1B, \u009B, \xFF), a backslash is doubled; the rest is kept.
-std::string PrintableArgument(const std::string& text);
 
 // The text printed for --help and --version.
 std::string UsageText();

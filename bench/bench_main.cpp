@@ -55,6 +55,9 @@ constexpr Goal kGoals[] = {
     // No visible pause: well inside one frame of a 60 Hz screen.
     {"schedule of 999 periods computed", "BM_Schedule999", 16e-3, nullptr, 0},
     {"schedule page of 999 periods computed and drawn", "BM_SchedulePage999", 16e-3, nullptr, 0},
+    // 100,000 TVM lines a second on this machine's two cores.
+    {"--batch: 10,000 mortgage lines on one thread", "BM_BatchMortgageLines/1/real_time", 0.2, nullptr, 0},
+    {"--batch: 10,000 mortgage lines on two", "BM_BatchMortgageLines/2/real_time", 0.1, nullptr, 0},
 };
 
 std::string Format(double seconds) {

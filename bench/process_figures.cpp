@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,37 @@ std::vector<ProcessFigure> MeasureProcesses(const std::string& binaryDir) {
     keys.Note = "kalvex-keys not built";
   }
   figures.push_back(keys);
+
+  // One call that only computes, as a script makes it: the median of 101, beside the same
+  // for a program that does nothing, the floor any process start sets on this machine.
+  ProcessFigure call{.Figure = "kalvex-keys, one call that only computes", .Unit = "ms", .Goal = 3, .Note = {}};
+  if (Executable(driver)) {
+    auto median = [](const std::vector<std::string>& argv) {
+      std::vector<double> times;
+      for (int i = 0; i < 101; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const Finished run = Run(argv, {});
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!run.Ran || !WIFEXITED(run.Status) || WEXITSTATUS(run.Status) != 0) return -1.0;
+        times.push_back(ms);
+      }
+      std::sort(times.begin(), times.end());
+      return times[times.size() / 2];
+    };
+    const double ms = median({driver, "360", "N", "6.5", "I/YR", "200000", "PV", "0", "FV", "PMT"});
+    const double floor = Executable("/bin/true") ? median({"/bin/true"}) : -1;
+    if (ms < 0) {
+      call.Note = "kalvex-keys failed";
+    } else {
+      call.Value = ms;
+      char figure[128];
+      std::snprintf(figure, sizeof figure, "kalvex-keys, one call that only computes (/bin/true: %.1f ms)", floor);
+      call.Figure = figure;
+    }
+  } else {
+    call.Note = "kalvex-keys not built";
+  }
+  figures.push_back(call);
 
   ProcessFigure startup{.Figure = "start-up of kalvex to the first frame (median of 3)", .Unit = "ms", .Goal = 100, .Note = {}};
   ProcessFigure idle{.Figure = "peak memory, kalvex at idle", .Unit = "MB", .Goal = 40, .Note = {}};

@@ -1,5 +1,5 @@
 // Figures measured on whole programs rather than functions: the start-up time of the
-// window and the peak memory of both programs.
+// window, the time of a kalvex-keys call, and the peak memory of both programs.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@ struct ProcessFigure {
   std::string Note;      // why it could not be measured, when it could not
 };
 
-// Runs build/kalvex-keys over a long key sequence and build/kalvex under a private Xvfb
+// Runs build/kalvex-keys over a long key sequence and for one payment (101 times), and
+// build/kalvex under a private Xvfb
 // with --report-startup; each figure notes why it is missing when a program is not there.
 std::vector<ProcessFigure> MeasureProcesses(const std::string& binaryDir);

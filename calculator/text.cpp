@@ -11,19 +11,34 @@ std::u16string Widen(std::string_view ascii) {
   return out;
 }
 
-std::string QuotedForMessage(std::string_view text) {
-  std::string out = "'";
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-      out += buffer;
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  char escape[8];
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = i;
+    const char32_t code = NextCodePoint(text, i);
+    if (code == kNotUtf8) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[start]));
+      out += escape;
+      continue;
+    }
+    if (code < 0x20 || code == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(code));
+      out += escape;
+    } else if (code >= 0x80 && code <= 0x9F) {
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code));
+      out += escape;
+    } else if (code == U'\\') {
+      out += "\\\\";
     } else {
-      out.push_back(static_cast<char>(c));
+      out.append(text, start, i - start);
     }
   }
-  return out + "'";
+  return out;
 }
+
+std::string QuotedForMessage(std::string_view text) { return "'" + PrintableText(text) + "'"; }
 
 std::u16string Printf16(const char* format, ...) {
   char buffer[128];

@@ -1,7 +1,7 @@
 # `make package`: a Debian package of everything `make install` installs, under /usr.
 # Its library dependencies are read from the programs as linked (dpkg-shlibdeps, run on the
 # two programs when cpack starts); the packages the programs open at run time without
-# linking them are named here.
+# linking them are named here, and each package is named once.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kalvex-se)
 set(CPACK_PACKAGE_VENDOR "The Kalvex SE developers")
@@ -51,19 +51,36 @@ if(NOT status EQUAL 0 OR NOT found MATCHES "^shlibs:Depends=")
   message(FATAL_ERROR "dpkg-shlibdeps could not name the programs' libraries: ${said}")
 endif()
 string(REGEX REPLACE "^shlibs:Depends=" "" found "${found}")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}, ${found}")
+# Each package once: one found by the scan (with the version it needs) and named here too
+# is kept as the scan has it.
+set(depends)
+set(named)
+string(REPLACE "," ";" entries "${found}, ${CPACK_DEBIAN_PACKAGE_DEPENDS}")
+foreach(entry IN LISTS entries)
+  string(STRIP "${entry}" entry)
+  string(REGEX REPLACE "[ (].*" "" package "${entry}")
+  # (list(FIND): CPack reads this file without the project's policies, IN_LIST among them.)
+  list(FIND named "${package}" seen)
+  if(entry STREQUAL "" OR NOT seen EQUAL -1)
+    continue()
+  endif()
+  list(APPEND named "${package}")
+  list(APPEND depends "${entry}")
+endforeach()
+list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 ]=])
 # The display font is found by name through fontconfig (Tahoma from Wine's fonts, DejaVu
-# Sans for what it lacks); fontconfig is opened with dlopen only when the font cache is
-# stale, so the library scan cannot see it and it is named here. F1 hands the help page to
-# the desktop's browser via xdg-open.
+# Sans for what it lacks). libpng, FreeType, Xlib and fontconfig are opened with dlopen
+# when the picture or the window needs them (platform/loaded_library.h), so the library
+# scan cannot see them and they are named here. F1 hands the help page to the desktop's
+# browser via xdg-open.
 # Our own SDL2 is linked in and opens the display's libraries when the window opens on it
 # (scripts/build-sdl.sh), so the library scan does not see those either: X's are needed,
 # Wayland's only for SDL_VIDEODRIVER=wayland.
-set(KALVEX_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core, libfontconfig1")
+set(KALVEX_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core, libfontconfig1, libpng16-16, libfreetype6, libx11-6")
 set(KALVEX_PACKAGE_RECOMMENDS "xdg-utils")
 if(TARGET PkgConfig::OWN_SDL2)
-  string(APPEND KALVEX_PACKAGE_DEPENDS ", libx11-6, libxext6")
+  string(APPEND KALVEX_PACKAGE_DEPENDS ", libxext6")
   string(APPEND KALVEX_PACKAGE_RECOMMENDS
     ", libwayland-client0, libwayland-cursor0, libwayland-egl1, libxkbcommon0, libdecor-0-0, libegl1, libgles2")
 endif()

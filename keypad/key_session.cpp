@@ -75,7 +75,7 @@ void KeySession::BeginStep(std::string name, StepKind kind) {
     InterruptSolver(state_);
     EndStep();
   }
-  history_.Before(state_);
+  if (keepHistory_) history_.Before(state_);
   stepOpen_ = true;
   stepName_ = std::move(name);
   stepKind_ = kind;
@@ -85,6 +85,7 @@ void KeySession::BeginStep(std::string name, StepKind kind) {
 void KeySession::EndStep() {
   if (!stepOpen_) return;
   stepOpen_ = false;
+  if (!keepHistory_) return;
   // The step is called by the first line it printed (STO 1, CF2, CLEAR ALL), which is how
   // the tape already names it; a step that printed nothing by what was done.
   std::string name = stepName_;

@@ -64,6 +64,10 @@ class KeySession {
   // Whether each step waits for a search it started, as the key driver and the tests do,
   // or leaves it running for Collect, as a window does so that its keys stay live.
   void SetWaitForSearches(bool wait) { waitForSearches_ = wait; }
+  // Whether the steps undo and redo take are noted, as in the window (the default). A caller
+  // that knows no undo or redo token will come may leave them out: the keys act the same,
+  // and noting a step costs more than many a key.
+  void KeepUndoHistory(bool keep) { keepHistory_ = keep; }
 
   // Runs one token; false once the calculator has closed (OFF), after which nothing runs.
   // Every token but nowait:KEY waits for a search it started and posts its result.
@@ -122,6 +126,7 @@ class KeySession {
   SessionFrontEnd front_;
   AppCalls outer_;
   bool waitForSearches_ = true;
+  bool keepHistory_ = true;
   bool timerRunning_ = false;
   bool closed_ = false;
   UndoHistory history_;

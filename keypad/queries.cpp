@@ -17,7 +17,7 @@ DisplayContent Displayed(const CalcState& s) {
           .Background = kDisplayBackground};
 }
 
-SkinChoice SkinOf(const CalcState& s) { return {.Variant = s.Mode.SkinVariant, .Brightness = s.Mode.SkinBrightness}; }
+SkinSetting SkinOf(const CalcState& s) { return {.Variant = s.Mode.SkinVariant, .Brightness = s.Mode.SkinBrightness}; }
 
 bool ShowsError(const CalcState& s) { return s.Mode.EntryStatus == EntryError; }
 

@@ -25,11 +25,11 @@ struct DisplayContent {
 DisplayContent Displayed(const CalcState& s);
 
 // The face the calculator asks for: its variant and brightness step.
-struct SkinChoice {
+struct SkinSetting {
   int Variant = 0;
   int Brightness = 0;
 };
-SkinChoice SkinOf(const CalcState& s);
+SkinSetting SkinOf(const CalcState& s);
 
 // The display shows an error message (the next key ends it).
 bool ShowsError(const CalcState& s);

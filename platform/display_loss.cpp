@@ -4,10 +4,11 @@
 #include "platform/window.h"
 
 #include <SDL.h>
-#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "platform/xlib.h"
 
 namespace {
 
@@ -25,5 +26,5 @@ int DisplayLost(Display*) {
 void OnDisplayLost(void (*lastWords)()) {
   LastWords = lastWords;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::string(driver) == "x11") XSetIOErrorHandler(DisplayLost);
+  if (driver != nullptr && std::string(driver) == "x11" && Xlib().Ready) Xlib().XSetIOErrorHandler(DisplayLost);
 }

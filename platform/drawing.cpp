@@ -44,23 +44,24 @@ class Preloaded {
  public:
   ~Preloaded() {
     SDL_Surface* unused = nullptr;
-    Take({}, unused);
+    Take({}, {}, unused);
   }
   // The reading thread only decodes; the surface is made on the thread that takes it, as
   // SDL's surfaces are.
-  void Start(const std::string& path) {
+  void Start(const std::string& path, const PngLimits& limits) {
     std::lock_guard<std::mutex> lock(lock_);
     if (reader_.joinable()) return;
     path_ = path;
-    reader_ = std::thread([this] { DecodePngFile(path_, false, pixels_); });
+    limits_ = limits;
+    reader_ = std::thread([this] { DecodePngFile(path_, false, pixels_, limits_); });
   }
   // True, with the picture (null if the file could not be read), when the picture being
-  // read ahead is of `path`; any other is dropped.
-  bool Take(const std::string& path, SDL_Surface*& picture) {
+  // read ahead is of `path` within the same limits; any other is dropped.
+  bool Take(const std::string& path, const PngLimits& limits, SDL_Surface*& picture) {
     std::lock_guard<std::mutex> lock(lock_);
     if (!reader_.joinable()) return false;
     reader_.join();
-    const bool same = path_ == path;
+    const bool same = path_ == path && limits_ == limits;
     if (same) {
       picture = SurfaceOfPng(pixels_);
     } else {
@@ -74,6 +75,7 @@ class Preloaded {
   std::mutex lock_;
   std::thread reader_;
   std::string path_;
+  PngLimits limits_;
   PngPixels pixels_;
 };
 
@@ -193,17 +195,19 @@ SurfaceHandle ScaleSurface(const Surface& from, int width, int height) {
   return scaled;
 }
 
-SurfaceHandle LoadPng(const std::string& path) {
+SurfaceHandle LoadPng(const std::string& path, const PngLimits& limits) {
   StartupPhaseTimer timer(StartupPhase::SkinImages);
-  if (SDL_Surface* preloaded = nullptr; ThePreloaded().Take(path, preloaded)) return Adopt(preloaded);
+  if (SDL_Surface* preloaded = nullptr; ThePreloaded().Take(path, limits, preloaded)) return Adopt(preloaded);
   // Decoded straight into our one pixel format: one format everywhere keeps blits, colour
   // keys and pixel reads simple, and no second copy of the picture is ever made.
-  return Adopt(ReadPngFile(path, false));
+  return Adopt(ReadPngFile(path, false, limits));
 }
 
-void PreloadPng(const std::string& path) { ThePreloaded().Start(path); }
+void PreloadPng(const std::string& path, const PngLimits& limits) { ThePreloaded().Start(path, limits); }
 
-bool SavePng(const Surface& surface, const std::string& path) { return WritePngFile(surface.Sdl, path); }
+bool SavePng(const Surface& surface, const std::string& path, std::string* why) {
+  return WritePngFile(surface.Sdl, path, why);
+}
 
 std::vector<uint8_t> ReadBgr24(const Surface& surface) {
   const int width = surface.Sdl->w;

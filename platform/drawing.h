@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_file.h"
+
 struct SDL_Surface;
 
 // A picture in device pixels: an off-screen buffer, or a window's surface.
@@ -38,14 +40,15 @@ void CopyScaledKeyed(const Surface& from, Surface& to, int left, int top, int wi
 // copies above would place them; null if memory runs out.
 SurfaceHandle ScaleSurface(const Surface& from, int width, int height);
 
-// A PNG file as a picture; null when it cannot be read.
-SurfaceHandle LoadPng(const std::string& path);
+// A PNG file as a picture; null when it cannot be read or is larger than `limits`.
+SurfaceHandle LoadPng(const std::string& path, const PngLimits& limits = {});
 // Starts reading a PNG file on a thread of its own, so that the LoadPng of the same path
 // that follows takes the picture without reading it: start-up reads the face while SDL and
 // X start. One is kept at a time; a picture nobody asks for is dropped at exit.
-void PreloadPng(const std::string& path);
-// Writes the picture as a PNG file; false when it could not be written.
-bool SavePng(const Surface& surface, const std::string& path);
+void PreloadPng(const std::string& path, const PngLimits& limits = {});
+// Writes the picture as a PNG file; false, with the reason in `why`, when it could not be
+// written.
+bool SavePng(const Surface& surface, const std::string& path, std::string* why = nullptr);
 
 // The pixels as width × height groups of three bytes blue, green, red, row after row with
 // no padding; and back into a new picture.

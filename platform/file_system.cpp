@@ -154,10 +154,22 @@ mode_t UsualMode(const std::string& path) {
 
 }  // namespace
 
+std::string TemporaryPrefix(const std::string& baseName) {
+  if (baseName.size() <= kTemporaryNameLength) return baseName + ".";
+  // Cut before a UTF-8 continuation byte would leave half a character in the name.
+  size_t cut = kTemporaryNameLength;
+  while (cut > 0 && (static_cast<unsigned char>(baseName[cut]) & 0xC0) == 0x80) --cut;
+  return baseName.substr(0, cut) + ".";
+}
+
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* why,
                          FileAccess access) {
   const FileOps& ops = gOps;
-  std::string temporary = path + ".XXXXXX";
+  // Beside the file, so that the rename stays within its file system, and named after it
+  // but no longer than a short name: the chosen name may be as long as a name can be.
+  const size_t slash = path.rfind('/');
+  const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  std::string temporary = path.substr(0, nameAt) + TemporaryPrefix(path.substr(nameAt)) + "XXXXXX";
   int fd = ops.MakeTemporary(temporary.data());
   if (fd < 0) {
     Say(why, "cannot create a file in its folder");
@@ -216,7 +228,7 @@ std::string SetAside(const std::string& path, std::string* why) {
 void RemoveStaleTemporaries(const std::string& folder, const std::string& baseName) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
-  const std::string prefix = baseName + ".";
+  const std::string prefix = TemporaryPrefix(baseName);
   while (dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;

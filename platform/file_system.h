@@ -53,13 +53,21 @@ enum class FileAccess { Private, AsUsual };
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* why = nullptr,
                          FileAccess access = FileAccess::Private);
 
+// The temporary file a save writes is named after the file, cut to this many bytes, then
+// "." and six characters: a file name may use all 255 bytes a name can have, and the
+// temporary beside it must still fit.
+constexpr size_t kTemporaryNameLength = 32;
+// The temporary's name without its six characters: baseName (cut at a character's start)
+// and ".".
+std::string TemporaryPrefix(const std::string& baseName);
+
 // Moves what is at path aside to path + ".kept-YYYYMMDD-HHMMSS" (with a number added when
 // that exists), so that a file we cannot use is never overwritten. The new path, or empty
 // with a reason.
 std::string SetAside(const std::string& path, std::string* why = nullptr);
 
 // Removes temporaries a save killed midway left in folder: regular files named
-// baseName + "." + six characters, as WriteFileAtomically names them. Call it only while
+// TemporaryPrefix(baseName) + six characters, as WriteFileAtomically names them. Call it only while
 // holding the folder's lock, so no save of another process is running.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& baseName);
 

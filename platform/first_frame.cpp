@@ -2,8 +2,8 @@
 #include "platform/first_frame.h"
 
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+
+#include "platform/xlib.h"
 
 namespace {
 
@@ -11,6 +11,7 @@ bool X11Of(SDL_Window* window, Display*& display, Window& xwindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!Xlib().Ready) return false;
   display = info.info.x11.display;
   xwindow = info.info.x11.window;
   return true;
@@ -25,23 +26,24 @@ unsigned long PaintOnMapping(SDL_Window* window) {
   Display* display = nullptr;
   Window xwindow = 0;
   if (!X11Of(window, display, xwindow)) return 0;
+  const XlibFunctions& lib = Xlib();
   SDL_Surface* frame = SDL_GetWindowSurface(window);
   XWindowAttributes attributes;
-  if (frame == nullptr || frame->format->BytesPerPixel != 4 || !XGetWindowAttributes(display, xwindow, &attributes) ||
+  if (frame == nullptr || frame->format->BytesPerPixel != 4 || !lib.XGetWindowAttributes(display, xwindow, &attributes) ||
       attributes.depth != 24 || attributes.width != frame->w || attributes.height != frame->h) {
     return 0;
   }
-  XImage* image = XCreateImage(display, attributes.visual, 24, ZPixmap, 0, static_cast<char*>(frame->pixels),
+  XImage* image = lib.XCreateImage(display, attributes.visual, 24, ZPixmap, 0, static_cast<char*>(frame->pixels),
                                static_cast<unsigned>(frame->w), static_cast<unsigned>(frame->h), 32, frame->pitch);
   if (image == nullptr) return 0;
   const Pixmap pixmap =
-      XCreatePixmap(display, xwindow, static_cast<unsigned>(frame->w), static_cast<unsigned>(frame->h), 24);
-  const GC gc = XCreateGC(display, pixmap, 0, nullptr);
-  XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(frame->w), static_cast<unsigned>(frame->h));
-  XFreeGC(display, gc);
+      lib.XCreatePixmap(display, xwindow, static_cast<unsigned>(frame->w), static_cast<unsigned>(frame->h), 24);
+  const GC gc = lib.XCreateGC(display, pixmap, 0, nullptr);
+  lib.XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(frame->w), static_cast<unsigned>(frame->h));
+  lib.XFreeGC(display, gc);
   image->data = nullptr;  // the pixels stay the window surface's
   XDestroyImage(image);
-  XSetWindowBackgroundPixmap(display, xwindow, pixmap);
+  lib.XSetWindowBackgroundPixmap(display, xwindow, pixmap);
   return pixmap;
 }
 
@@ -51,9 +53,10 @@ void ForgetMappingPaint(SDL_Window* window, unsigned long pixmap) {
   Display* display = nullptr;
   Window xwindow = 0;
   if (pixmap == 0 || !X11Of(window, display, xwindow)) return;
-  XSetWindowBackgroundPixmap(display, xwindow, None);
-  XFreePixmap(display, pixmap);
-  XFlush(display);
+  const XlibFunctions& lib = Xlib();
+  lib.XSetWindowBackgroundPixmap(display, xwindow, None);
+  lib.XFreePixmap(display, pixmap);
+  lib.XFlush(display);
 }
 
 bool ServerWindowSize(SDL_Window* window, int& width, int& height) {
@@ -61,8 +64,9 @@ bool ServerWindowSize(SDL_Window* window, int& width, int& height) {
   Window xwindow = 0;
   XWindowAttributes attributes;
   if (!X11Of(window, display, xwindow)) return false;
-  XSync(display, False);
-  if (!XGetWindowAttributes(display, xwindow, &attributes)) return false;
+  const XlibFunctions& lib = Xlib();
+  lib.XSync(display, False);
+  if (!lib.XGetWindowAttributes(display, xwindow, &attributes)) return false;
   width = attributes.width;
   height = attributes.height;
   return true;

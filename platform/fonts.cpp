@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/font_files.h"
+#include "platform/loaded_library.h"
 #include "platform/sdl_surface.h"
 #include "platform/startup_timing.h"
 
@@ -44,11 +45,34 @@ struct FaceMetrics {
 int FloorPixels(FT_Pos x) { return static_cast<int>((x & -64) / 64); }
 int CeilPixels(FT_Pos x) { return FloorPixels(x + 63); }
 
+#define KALVEX_FREETYPE_FUNCTIONS(F)                                                                    \
+  F(FT_Done_Face) F(FT_Done_Glyph) F(FT_Get_Char_Index) F(FT_Get_Glyph) F(FT_Get_Sfnt_Table)            \
+  F(FT_Glyph_To_Bitmap) F(FT_Init_FreeType) F(FT_Load_Glyph) F(FT_MulFix) F(FT_New_Memory_Face)         \
+  F(FT_Render_Glyph) F(FT_Set_Char_Size) F(FT_Set_Charmap)
+
+// FreeType, loaded when the first font is opened: a calculation that draws nothing never
+// loads it.
+struct FreeTypeFunctions {
+  KALVEX_FREETYPE_FUNCTIONS(KALVEX_FUNCTION_POINTER)
+  bool Ready = false;   // every function was found
+  std::string Problem;  // why not
+};
+
+const FreeTypeFunctions& Ft() {
+  static const FreeTypeFunctions functions = [] {
+    FreeTypeFunctions made;
+    KALVEX_BIND_LIBRARY(made, "libfreetype.so.6", "libfreetype6", KALVEX_FREETYPE_FUNCTIONS);
+    return made;
+  }();
+  return functions;
+}
+
 // One FreeType library for every face; faces are opened and used on one thread at a time.
+// Null when FreeType cannot be loaded: then no font opens.
 FT_Library Library() {
   static FT_Library library = [] {
     FT_Library made = nullptr;
-    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    return Ft().Ready && Ft().FT_Init_FreeType(&made) == 0 ? made : nullptr;
   }();
   return library;
 }
@@ -100,7 +124,7 @@ FontBytes FontFileBytes(const std::string& file) {
 bool OpenFace(const std::string& file, FontBytes& bytes, FT_Face& face) {
   bytes = FontFileBytes(file);
   if (bytes == nullptr) return false;
-  return FT_New_Memory_Face(Library(), bytes->Data, static_cast<FT_Long>(bytes->Size), 0, &face) == 0;
+  return Ft().FT_New_Memory_Face(Library(), bytes->Data, static_cast<FT_Long>(bytes->Size), 0, &face) == 0;
 }
 
 struct OpenedFace {
@@ -120,7 +144,7 @@ struct GlyphBox {
 // The box of the glyph at `index`: from its bitmap when loading made one, otherwise from
 // its hinted outline metrics.
 bool LoadGlyphBox(FT_Face face, FT_UInt index, GlyphBox& box) {
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
+  if (Ft().FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
   const FT_GlyphSlot slot = face->glyph;
   box.Left = slot->bitmap_left;
   box.Top = slot->bitmap_top;
@@ -148,7 +172,7 @@ bool ReadFaceMetricsFromFile(const std::string& file, FaceMetrics& metrics) {
   bool ok = false;
   if (OpenFace(file, bytes, face)) {
     metrics.UnitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 2048;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const auto* os2 = static_cast<const TT_OS2*>(Ft().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0 && os2->xAvgCharWidth > 0) {
       metrics.AscentUnits = os2->usWinAscent;
       metrics.CellUnits = os2->usWinAscent + os2->usWinDescent;
@@ -159,7 +183,7 @@ bool ReadFaceMetricsFromFile(const std::string& file, FaceMetrics& metrics) {
       metrics.AverageWidthUnits = metrics.UnitsPerEm / 2;
     }
     ok = metrics.CellUnits > 0;
-    FT_Done_Face(face);
+    Ft().FT_Done_Face(face);
   }
   return ok;
 }
@@ -201,12 +225,12 @@ OpenedFace OpenScaled(const std::string& file, double ppemX, double ppemY, int a
       unicode = map;
     }
   }
-  if (unicode != nullptr) FT_Set_Charmap(face, unicode);
-  if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, 64, hdpi, vdpi) != 0) {
-    FT_Done_Face(face);
+  if (unicode != nullptr) Ft().FT_Set_Charmap(face, unicode);
+  if (!FT_IS_SCALABLE(face) || Ft().FT_Set_Char_Size(face, 0, 64, hdpi, vdpi) != 0) {
+    Ft().FT_Done_Face(face);
     return {};
   }
-  opened.Ascent = CeilPixels(FT_MulFix(face->ascender, face->size->metrics.y_scale));
+  opened.Ascent = CeilPixels(Ft().FT_MulFix(face->ascender, face->size->metrics.y_scale));
   opened.BaselineShift = ascentPixels - opened.Ascent;
   return opened;
 }
@@ -312,18 +336,18 @@ struct Font {
   static CachedGlyph Render(const OpenedFace& face, char32_t c, uint32_t colour) {
     CachedGlyph cut;
     if (ShownAsNothing(c)) return cut;
-    const FT_UInt index = FT_Get_Char_Index(face.Face, c);
+    const FT_UInt index = Ft().FT_Get_Char_Index(face.Face, c);
     GlyphBox box;
     if (!LoadGlyphBox(face.Face, index, box)) return cut;
-    if (FT_Load_Glyph(face.Face, index, FT_LOAD_DEFAULT | FT_LOAD_COLOR) != 0) return cut;
+    if (Ft().FT_Load_Glyph(face.Face, index, FT_LOAD_DEFAULT | FT_LOAD_COLOR) != 0) return cut;
     const FT_GlyphSlot slot = face.Face->glyph;
     FT_Glyph bitmapGlyph = nullptr;
     const FT_Bitmap* bitmap = nullptr;
     int left = 0, top = 0;
     if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
-      if (FT_Get_Glyph(slot, &bitmapGlyph) != 0) return cut;
-      if (FT_Glyph_To_Bitmap(&bitmapGlyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
-        FT_Done_Glyph(bitmapGlyph);
+      if (Ft().FT_Get_Glyph(slot, &bitmapGlyph) != 0) return cut;
+      if (Ft().FT_Glyph_To_Bitmap(&bitmapGlyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+        Ft().FT_Done_Glyph(bitmapGlyph);
         return cut;
       }
       const auto* rendered = reinterpret_cast<FT_BitmapGlyph>(bitmapGlyph);
@@ -331,7 +355,7 @@ struct Font {
       left = rendered->left;
       top = rendered->top;
     } else {
-      if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return cut;
+      if (Ft().FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return cut;
       bitmap = &slot->bitmap;
       left = slot->bitmap_left;
       top = slot->bitmap_top;
@@ -374,7 +398,7 @@ struct Font {
       cut.OffsetX = std::max(0, -box.Left) + left + static_cast<int>(inkLeft);
       cut.OffsetY = std::max(0, box.Top - face.Ascent) + face.Ascent - top + static_cast<int>(inkTop);
     }
-    if (bitmapGlyph != nullptr) FT_Done_Glyph(bitmapGlyph);
+    if (bitmapGlyph != nullptr) Ft().FT_Done_Glyph(bitmapGlyph);
     return cut;
   }
 
@@ -401,11 +425,11 @@ struct Font {
     if (found != Metrics.end()) return found->second;
     CharMetrics m;
     m.Face = &Primary;
-    if (FT_Get_Char_Index(Primary.Face, c) == 0 && OpenStandIn() && FT_Get_Char_Index(StandIn.Face, c) != 0) {
+    if (Ft().FT_Get_Char_Index(Primary.Face, c) == 0 && OpenStandIn() && Ft().FT_Get_Char_Index(StandIn.Face, c) != 0) {
       m.Face = &StandIn;
     }
     GlyphBox box;
-    m.Known = LoadGlyphBox(m.Face->Face, FT_Get_Char_Index(m.Face->Face, c), box);
+    m.Known = LoadGlyphBox(m.Face->Face, Ft().FT_Get_Char_Index(m.Face->Face, c), box);
     m.MinX = box.Left;
     m.Advance = CeilPixels(box.Advance);
     return Metrics.emplace(c, m).first->second;
@@ -418,8 +442,8 @@ void FontRelease::operator()(Font* font) const {
   for (auto& [key, byColour] : font->OnColour) {
     for (auto& [colour, made] : byColour) SDL_FreeSurface(made);
   }
-  if (font->Primary.Face != nullptr) FT_Done_Face(font->Primary.Face);
-  if (font->StandIn.Face != nullptr) FT_Done_Face(font->StandIn.Face);
+  if (font->Primary.Face != nullptr) Ft().FT_Done_Face(font->Primary.Face);
+  if (font->StandIn.Face != nullptr) Ft().FT_Done_Face(font->StandIn.Face);
   delete font;
 }
 
@@ -461,6 +485,11 @@ FontHandle OpenFont(const FontRequest& request) {
     font->StandInRequest.Ascent = ascent;
   }
   return font;
+}
+
+bool FontLibraryReady(std::string* why) {
+  if (!Ft().Ready && why != nullptr) *why = Ft().Problem;
+  return Ft().Ready;
 }
 
 int FontCellHeight(const Font& font) { return font.CellHeight; }

@@ -27,8 +27,11 @@ struct FontRequest {
   int AverageWidth;          // pixels: the face's average character width is scaled to this
 };
 
-// Opens the face fontconfig finds for the request; null when not even the stand-in exists.
+// Opens the face fontconfig finds for the request; null when not even the stand-in exists
+// (or FreeType cannot be loaded).
 FontHandle OpenFont(const FontRequest& request);
+// Whether FreeType could be loaded; `why` says what is missing when not.
+bool FontLibraryReady(std::string* why = nullptr);
 
 // Height of a text line: the character cell.
 int FontCellHeight(const Font& font);

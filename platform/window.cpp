@@ -25,6 +25,7 @@
 #include "platform/png_file.h"
 #include "platform/sdl_surface.h"
 #include "platform/startup_timing.h"
+#include "platform/video_drivers.h"
 #include "text/utf8.h"
 
 namespace {
@@ -258,11 +259,14 @@ bool StartWindowSystem(std::string& error) {
   // the entry's file name.
   setenv("SDL_VIDEO_X11_WMCLASS", "Kalvex SE", 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.kalvexse.KalvexSE", 0);
-  // Wayland cannot be reached without a runtime folder; probing it would only print noise.
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if ((runtime == nullptr || runtime[0] == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+  // Only the drivers that can start: SDL would load one without all its libraries and
+  // crash, or say no more than that no video device is there.
+  const VideoDriverChoice drivers = ChooseVideoDrivers(RealVideoEnvironment());
+  if (drivers.Drivers.empty()) {
+    error = drivers.Problem;
+    return false;
   }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.Drivers.c_str(), SDL_HINT_OVERRIDE);
   // Opening the X input method reads the locale's whole compose table, the largest single
   // cost of starting SDL; libX11 keeps a compiled copy where XCOMPOSECACHE points (for users
   // other than root, who get no per-user cache) and checks it against the table itself.
@@ -281,7 +285,8 @@ bool StartWindowSystem(std::string& error) {
   const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
   if (composeCacheSet) unsetenv("XCOMPOSECACHE");
   if (started != 0) {
-    error = std::string("no display to open the calculator window on (") + SDL_GetError() + ")";
+    error = std::string("no display to open the calculator window on (") + SDL_GetError() + ")" +
+            (drivers.Missing.empty() ? "" : "; " + drivers.Missing);
     return false;
   }
   // SDL falls back to drivers that draw into memory; nobody would see the calculator there.
@@ -353,10 +358,10 @@ bool ShowMainWindow() {
   return background != 0;
 }
 
-bool SetWindowIcon(const std::string& path) {
+bool SetWindowIcon(const std::string& path, std::string* why) {
   if (MainWindow == nullptr) return false;
   StartupPhaseTimer timer(StartupPhase::SkinImages);
-  SDL_Surface* icon = ReadPngFile(path, true);
+  SDL_Surface* icon = ReadPngFile(path, true, PngLimits{.MaxWidth = kMaxIconSize, .MaxHeight = kMaxIconSize}, why);
   if (icon == nullptr) return false;
   SDL_SetWindowIcon(MainWindow, icon);
   SDL_FreeSurface(icon);

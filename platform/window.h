@@ -75,9 +75,12 @@ bool OpenMainWindow(const std::string& title, int width, int height, int minWidt
 // returns. True when it appeared showing what was presented (on X); otherwise present
 // again: what was drawn into a hidden window is not on the screen.
 bool ShowMainWindow();
+// The largest icon taken: the desktop shows one of at most a few hundred pixels.
+constexpr int kMaxIconSize = 512;
 // Called once the window exists: the PNG at `path`, transparency kept, becomes the
-// window's icon. False if it could not be read.
-bool SetWindowIcon(const std::string& path);
+// window's icon. False, with the reason in `why`, if it could not be read (or is larger
+// than kMaxIconSize either way).
+bool SetWindowIcon(const std::string& path, std::string* why = nullptr);
 // Called by the zoom, rotate and panel commands: asks for a new client area; the Size
 // event follows if the window manager agrees. Where it keeps the size it has, the window's
 // surface keeps that size too, so every picture presented covers the whole window.

@@ -17,7 +17,7 @@ BUILD=""
 while [ $# -gt 0 ]; do
   case $1 in
     --root) ROOT=$2; shift 2 ;;
-    --build) BUILD=$2; shift 2 ;;
+    --build) BUILD=$(cd "$2" 2>/dev/null && pwd || echo "$2"); shift 2 ;;
     *) echo "usage: check-layers.sh [--root SOURCE_DIR] [--build BUILD_DIR]" >&2; exit 2 ;;
   esac
 done
@@ -43,7 +43,7 @@ declare -A beneath=(
 core="text numeric calculator finance cash_flows statistics keypad desk layout"
 # The core's front door: the only core headers the layers above it include. The rest of
 # the core is reached through these (the key session, the display's queries, the tables).
-front_door=" calculator/calc_state.h calculator/tape.h calculator/text.h desk/tables.h keypad/flow_edits.h
+front_door=" calculator/calc_state.h calculator/display_metrics.h calculator/host.h calculator/tape.h calculator/text.h desk/tables.h keypad/flow_edits.h
 keypad/key_session.h keypad/key_table.h keypad/keyboard_map.h keypad/queries.h text/utf8.h
 calculator/resets.h calculator/display_settings.h calculator/messages.h "
 front_door=${front_door//$'\n'/ }

@@ -1,24 +1,22 @@
 // kalvex-keys: runs the calculator without a window from key tokens on the command line
-// and prints the display line, the lit annunciators and the current value.
+// and prints the display line, the lit annunciators and the current value; with --batch,
+// one calculation per line of a file and one CSV row for each.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "calculator/text.h"
 #include "desk/tables.h"
+#include "tools/batch.h"
 #include "tools/key_driver.h"
 
 namespace {
-
-// A CSV field: quoted when it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
 
 void PrintStep(const DriverOptions& options, const std::string& token, const SessionReport& r) {
   if (options.Csv) {
@@ -29,14 +27,40 @@ void PrintStep(const DriverOptions& options, const std::string& token, const Ses
   }
 }
 
+int Batch(const DriverOptions& options) {
+  CalcValues start;
+  std::string error;
+  if (!PrepareBatch(options, start, error)) {
+    std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
+    return 2;
+  }
+  int input = STDIN_FILENO;
+  const bool named = !options.BatchFile.empty() && options.BatchFile != "-";
+  if (named) {
+    input = ::open(options.BatchFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+      std::fprintf(stderr, "kalvex-keys: cannot open %s: %s\n", QuotedForMessage(options.BatchFile).c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+  }
+  const BatchSummary summary = RunBatch(options, start, input, STDOUT_FILENO);
+  if (named) ::close(input);
+  if (!summary.Error.empty()) std::fprintf(stderr, "kalvex-keys: %s\n", summary.Error.c_str());
+  if (summary.Failed > 0) {
+    std::fprintf(stderr, "kalvex-keys: %lld of %lld lines failed (their rows say why)\n", summary.Failed, summary.Lines);
+  }
+  return summary.Failed > 0 || !summary.Error.empty() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::span<const char* const> args(const_cast<const char* const*>(argv) + 1, static_cast<size_t>(argc - 1));
   DriverOptions options;
-  std::vector<KeyToken> tokens;
+  std::vector<bool> tokenArguments;
   std::string error;
-  switch (ParseCommandLine(args, options, tokens, error)) {
+  switch (ParseCommandLine(args, options, tokenArguments, error)) {
     case DriverAction::ShowUsage:
       std::fputs(DriverUsageText().c_str(), stdout);
       return 0;
@@ -49,10 +73,11 @@ int main(int argc, char** argv) {
     case DriverAction::Run:
       break;
   }
+  if (options.Batch) return Batch(options);
   KeyDriver driver(options);
   if (!driver.Start(error)) {
     std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
-    return 2;
+    return driver.FailureStatus();
   }
   // With a table, --csv is the table's form and the trace stays tab-separated.
   const bool table = options.Table >= 0;
@@ -60,9 +85,15 @@ int main(int argc, char** argv) {
   if (table) stepForm.Csv = false;
   const bool perStep = options.Trace || stepForm.Csv;
   if (stepForm.Csv) std::printf("token,display,annunciators,x\n");
-  for (const KeyToken& t : tokens) {
-    bool open = driver.Run(t);
-    if (perStep) PrintStep(stepForm, t.Text, driver.Report());
+  // The tokens were checked as the command line was read; they are read again one word at
+  // a time as they run.
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (!tokenArguments[i]) continue;
+    const bool open = ForEachToken(args[i], error, [&](const KeyToken& t) {
+      const bool running = driver.Run(t);
+      if (perStep) PrintStep(stepForm, t.Text, driver.Report());
+      return running;
+    });
     if (!open) break;
   }
   bool saved = driver.Finish(error);

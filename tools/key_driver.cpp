@@ -3,6 +3,9 @@
 #include "tools/key_driver.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 
@@ -14,13 +17,57 @@
 #include "desk/tables.h"
 #include "layout/screen_layout.h"
 #include "platform/file_system.h"
+#include "tools/batch.h"
 #include "ui/calculator_view.h"
 #include "ui/panel.h"
 
-DriverAction ParseCommandLine(const std::vector<std::string>& args, DriverOptions& options,
-                              std::vector<KeyToken>& tokens, std::string& error) {
+namespace {
+
+// White space as the C locale's isspace has it (blank, tab, line feed, vertical tab, form
+// feed, carriage return), without a call per byte: a batch line may be mostly blanks.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A number from the command line: all of the text, finite, within [low, high].
+bool ParseNumber(const std::string& text, double low, double high, double& out) {
+  double value = 0;
+  const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (problem != std::errc() || end != text.data() + text.size() || !(value >= low && value <= high)) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+std::string UnsupportedScreenText(int width, int height) {
+  return "unsupported screen " + std::to_string(width) + "x" + std::to_string(height) +
+         " (use 240x320, 320x240, 240x240, 480x640, 640x480 or 480x480)";
+}
+
+bool ForEachToken(std::string_view text, std::string& error, const std::function<bool(const KeyToken&)>& each) {
+  std::vector<KeyToken> word;
+  for (size_t at = 0; at < text.size();) {
+    if (IsSpace(text[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < text.size() && !IsSpace(text[end])) ++end;
+    word.clear();
+    if (!ParseTokens(std::string(text.substr(at, end - at)), word, error)) return false;
+    for (const KeyToken& t : word) {
+      if (!each(t)) return false;
+    }
+    at = end;
+  }
+  return true;
+}
+
+DriverAction ParseCommandLine(std::span<const char* const> args, DriverOptions& options,
+                              std::vector<bool>& tokenArguments, std::string& error) {
+  tokenArguments.assign(args.size(), false);
+  bool anyTokens = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    const std::string_view a = args[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
         error = "option " + QuotedForMessage(a) + " needs a value";
@@ -73,18 +120,74 @@ DriverAction ParseCommandLine(const std::vector<std::string>& args, DriverOption
         return DriverAction::Bad;
       }
       options.Panel = static_cast<int>(*named);
+    } else if (a == "--batch") {
+      options.Batch = true;
+      // The file is optional: without one (or with "-") the lines come from standard input.
+      if (i + 1 < args.size() && std::string_view(args[i + 1]).rfind("--", 0) != 0) options.BatchFile = args[++i];
+    } else if (a == "--columns") {
+      std::string v;
+      if (!value(v)) return DriverAction::Bad;
+      if (!ParseColumns(v, options.Columns, error)) return DriverAction::Bad;
+    } else if (a == "--jobs") {
+      std::string v;
+      double jobs = 0;
+      if (!value(v)) return DriverAction::Bad;
+      if (!ParseNumber(v, 1, kMaxBatchJobs, jobs) || jobs != static_cast<int>(jobs)) {
+        error = "bad number of jobs " + QuotedForMessage(v) + " (1 to " + std::to_string(kMaxBatchJobs) + ")";
+        return DriverAction::Bad;
+      }
+      options.Jobs = static_cast<int>(jobs);
+    } else if (a == "--line-seconds") {
+      std::string v;
+      if (!value(v)) return DriverAction::Bad;
+      if (!ParseNumber(v, 0.001, 86400, options.LineSeconds)) {
+        error = "bad time " + QuotedForMessage(v) + " (seconds, 0.001 to 86400)";
+        return DriverAction::Bad;
+      }
     } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
       error = "unknown option " + QuotedForMessage(a) + " (try 'kalvex-keys --help')";
       return DriverAction::Bad;
-    } else if (!ParseTokens(a, tokens, error)) {
-      return DriverAction::Bad;
+    } else {
+      if (!ForEachToken(a, error, [](const KeyToken&) { return true; })) return DriverAction::Bad;
+      tokenArguments[i] = true;
+      anyTokens = true;
     }
   }
+  if (options.Batch) {
+    const char* conflict = anyTokens                  ? "key tokens on the command line"
+                           : options.Trace            ? "--trace"
+                           : options.Table >= 0       ? "a table option (use --columns)"
+                           : !options.Screenshot.empty() ? "--screenshot"
+                           : options.Panel >= 0       ? "--panel"
+                                                      : nullptr;
+    if (conflict != nullptr) {
+      error = std::string("--batch reads its keys from lines and prints rows: it takes no ") + conflict;
+      return DriverAction::Bad;
+    }
+  } else if (!options.Columns.empty()) {
+    error = "--columns names the columns of --batch rows";
+    return DriverAction::Bad;
+  }
+  options.Picture = !options.Screenshot.empty() || options.Panel >= 0;
   return DriverAction::Run;
+}
+
+DriverAction ParseCommandLine(const std::vector<std::string>& args, DriverOptions& options,
+                              std::vector<KeyToken>& tokens, std::string& error) {
+  std::vector<const char*> pointers;
+  for (const std::string& a : args) pointers.push_back(a.c_str());
+  std::vector<bool> tokenArguments;
+  const DriverAction action = ParseCommandLine(pointers, options, tokenArguments, error);
+  if (action != DriverAction::Run) return action;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (tokenArguments[i]) ParseTokens(args[i], tokens, error);
+  }
+  return action;
 }
 
 std::string DriverUsageText() {
   return "Usage: kalvex-keys [OPTION]... TOKEN...\n"
+         "       kalvex-keys [OPTION]... --batch [FILE]\n"
          "Runs the Kalvex SE calculator without a window from key tokens and prints the display.\n"
          "\n"
          "Options:\n"
@@ -93,6 +196,7 @@ std::string DriverUsageText() {
          "  --scale K          draw the picture at K device pixels per base unit (1 to 8), as a\n"
          "                     window of that size shows it; the display's text is unchanged\n"
          "  --state FILE       start from this state file as the calculator does, save it at the end\n"
+         "                     (with --batch: read once, never written)\n"
          "  --screenshot FILE  write the window's picture as a PNG file at the end\n"
          "  --panel PAGE       the screenshot shows the panel open beside the picture at PAGE:\n"
          "                     tape, schedule, flows or registers (as F2 shows it)\n"
@@ -107,6 +211,14 @@ std::string DriverUsageText() {
          "  -h, --help         this text\n"
          "  --version          the version\n"
          "\n"
+         "Batch (many calculations in one run):\n"
+         "  --batch [FILE]     read lines of tokens from FILE (or standard input, also for \"-\");\n"
+         "                     each line starts from the same state (the defaults, or --state)\n"
+         "                     and prints one CSV row: line,display,x[,COLUMNS...],error\n"
+         "  --columns LIST     registers to add to each row, separated by commas: " + ColumnNameList() + "\n"
+         "  --jobs N           run lines on N threads (default: one per core); rows stay in order\n"
+         "  --line-seconds S   stop a line's rate searches after S seconds, as a key would (10)\n"
+         "\n"
          "Tokens (separate arguments, or separated by spaces in one):\n"
          "  " + KeyNameList() + "\n"
          "  the printed symbols too: \u03A3+ \u2192M \u2190 \u00F7 \u00D7 \u2212\n"
@@ -120,9 +232,11 @@ std::string DriverUsageText() {
          "\n"
          "Output: the display line, the lit annunciators in brackets, and x= with the value; with a\n"
          "table option the table alone (numbers in full precision, \".\" radix, no grouping).\n"
+         "Only --screenshot and --panel open the fonts and skins; the display is the same without.\n"
          "\n"
-         "Exit status: 0 done; 1 the state file or the screenshot could not be written;\n"
-         "2 a bad option, token or state file path.\n";
+         "Exit status: 0 done; 1 the state file or the screenshot could not be written, or with\n"
+         "--batch a line failed (its row says why) or the output could not be written;\n"
+         "2 a bad option, token or state file path, or a batch FILE that cannot be opened.\n";
 }
 
 std::string DriverVersionText() { return std::string("kalvex-keys (Kalvex SE) ") + KALVEX_VERSION + "\n"; }
@@ -132,19 +246,33 @@ KeyDriver::KeyDriver(const DriverOptions& options) : options_(options) {}
 KeyDriver::~KeyDriver() {
   session_.Finish();
   if (view_) DisconnectHost(*view_, session_.State());
+  session_.State().host.View = ViewCalls{};
   UnlockFolder(folderLock_);
 }
 
 bool KeyDriver::Start(std::string& error) {
-  // The skins the application would use: a user's own, an installed set, or this build's.
-  ScreenInfo screen;
-  std::string skinRoot;
-  if (DetectScreenType(screen, options_.ScreenWidth, options_.ScreenHeight)) {
-    skinRoot = FindSkinRoot(SkinLibraryName(screen.ScreenType));
+  if (options_.Picture) {
+    // The skins the application would use: a user's own (unless they cannot be drawn
+    // from: then as the application does, the next ones and a message), an installed set,
+    // or this build's.
+    ScreenInfo screen;
+    std::string skinRoot;
+    if (DetectScreenType(screen, options_.ScreenWidth, options_.ScreenHeight)) {
+      const SkinChoice skins = ChooseSkinRoot(screen.ScreenType);
+      skinRoot = skins.Root;
+      if (!skins.Message.empty()) std::fprintf(stderr, "kalvex-keys: %s\n", skins.Message.c_str());
+    }
+    if (skinRoot.empty()) skinRoot = BuiltSkinRoot();
+    view_ = CreateCalculatorView(options_.ScreenWidth, options_.ScreenHeight, skinRoot, error);
+    if (!view_) {
+      // A missing library is the machine's lack, not a bad argument.
+      failureStatus_ = PngLibraryReady() && FontLibraryReady() ? 2 : 1;
+      return false;
+    }
+  } else if (!FixedDisplayFor(options_.ScreenWidth, options_.ScreenHeight, display_)) {
+    error = UnsupportedScreenText(options_.ScreenWidth, options_.ScreenHeight);
+    return false;
   }
-  if (skinRoot.empty()) skinRoot = BuiltSkinRoot();
-  view_ = CreateCalculatorView(options_.ScreenWidth, options_.ScreenHeight, skinRoot, error);
-  if (!view_) return false;
   std::string why;
   if (!options_.Screenshot.empty() && KindOf(options_.Screenshot) == PathKind::Other) {
     error = "refusing to write the screenshot to " + QuotedForMessage(options_.Screenshot) + ": it is not a regular file";
@@ -157,13 +285,17 @@ bool KeyDriver::Start(std::string& error) {
       return false;
     }
     // The folder's lock, as the calculator takes it: one owner for a state file at a time.
-    const std::filesystem::path parent = std::filesystem::path(options_.StateFile).parent_path();
+    const std::filesystem::path path(options_.StateFile);
+    const std::string folder = path.parent_path().empty() ? "." : path.parent_path().string();
     bool held = false;
-    folderLock_ = LockFolder(parent.empty() ? "." : parent.string(), &held, &why);
+    folderLock_ = LockFolder(folder, &held, &why);
     if (folderLock_ < 0 && held) {
       error = "the state file " + QuotedForMessage(options_.StateFile) + " is in use by a running calculator";
       return false;
     }
+    // Holding the lock, no save of another process is running: a temporary file beside
+    // the state file is what a save killed midway left.
+    if (folderLock_ >= 0) RemoveStaleTemporaries(folder, path.filename().string());
     session_.SetHostCalls({.Context = this, .SaveRequested = [](void* c) {
                              auto* driver = static_cast<KeyDriver*>(c);
                              return SaveState(driver->session_.State(), driver->options_.StateFile);
@@ -174,7 +306,13 @@ bool KeyDriver::Start(std::string& error) {
     RestoreStateAtStart(s, options_.StateFile, &saved, &why);
     if (!saved) startError_ = "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + why;
     // The shifted statistics sums beside it, as the calculator keeps them.
-    StartStatSums(statSums_, s.Shift, parent.empty() ? "." : parent.string());
+    StartStatSums(statSums_, s.Shift, folder);
+  }
+  if (!view_) {
+    ConnectFixedDisplay(display_, s);
+    HostLayoutReset(s);
+    session_.ClearLine();
+    return true;
   }
   ConnectHost(*view_, s);
   RebuildLayout(*view_);
@@ -205,27 +343,35 @@ bool KeyDriver::Finish(std::string& error) {
     error = startError_;
     return false;
   }
+  if (!view_) return true;
   PanelState panel;
   panel.Open = options_.Panel >= 0;
   if (panel.Open) panel.Page = static_cast<DeskPage>(options_.Panel);
   panel.Scroll = panel.Page == DeskPage::Tape ? -1 : 0;
   SurfaceHandle picture = options_.Screenshot.empty() ? nullptr : WindowPicture(*view_, panel, session_.State());
-  if (!options_.Screenshot.empty() && (!picture || !SavePng(*picture, options_.Screenshot))) {
-    error = "cannot write the screenshot " + QuotedForMessage(options_.Screenshot);
+  if (!options_.Screenshot.empty() && (!picture || !SavePng(*picture, options_.Screenshot, &why))) {
+    error = "cannot write the screenshot " + QuotedForMessage(options_.Screenshot) + (picture ? ": " + why : "");
     return false;
   }
   return true;
 }
 
 SessionReport RunDriverKeys(const std::string& keys, const DriverOptions& options) {
-  std::vector<KeyToken> tokens;
   std::string error;
-  if (!ParseTokens(keys, tokens, error)) return {"<" + error + ">", "", ""};
+  if (!ForEachToken(keys, error, [](const KeyToken&) { return true; })) return {"<" + error + ">", "", ""};
   KeyDriver driver(options);
   if (!driver.Start(error)) return {"<" + error + ">", "", ""};
-  for (const KeyToken& t : tokens) {
-    if (!driver.Run(t)) break;
-  }
+  ForEachToken(keys, error, [&driver](const KeyToken& t) { return driver.Run(t); });
   driver.Finish(error);
   return driver.Report();
+}
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
 }

@@ -1,15 +1,19 @@
-// The driver behind kalvex-keys: the headless key session with the real picture (layout,
-// fonts, skins, drawing on an off-screen surface), the state file when one is named, and
-// a screenshot at the end.
+// The driver behind kalvex-keys: the headless key session, with the real picture (layout,
+// fonts, skins, drawing on an off-screen surface) only when a picture is asked for, the
+// state file when one is named, and a screenshot at the end.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/stat_sums_file.h"
 #include "calculator/calc_state.h"
 #include "keypad/key_session.h"
+#include "tools/display_widths.h"
 
 struct CalculatorView;
 
@@ -23,6 +27,16 @@ struct DriverOptions {
   int Scale = 0;           // the picture's device pixels per base unit; 0: the screen's own
   int Table = -1;          // a DeskPage to print after the keys instead of the report; -1 none
   int Panel = -1;          // a DeskPage the screenshot shows in the open panel; -1 closed
+  // Whether the real picture is made (fonts, skins, PNG): the command line asks for it only
+  // with --screenshot or --panel. Without it the calculator measures text with the display
+  // font's fixed widths, which give the same display, and no picture library is loaded.
+  bool Picture = true;
+  // --batch: lines of tokens from BatchFile (empty or "-": standard input), one CSV row each.
+  bool Batch = false;
+  std::string BatchFile;
+  std::vector<std::string> Columns;  // --columns, as named
+  int Jobs = 0;                      // --jobs: threads running lines; 0 for one per core
+  double LineSeconds = 10.0;         // --line-seconds: how long a line's searches may run
 };
 
 enum class DriverAction {
@@ -32,11 +46,25 @@ enum class DriverAction {
   Bad,          // a one-line reason is in the error text; exit status 2
 };
 
-// Parses the whole command line (without the program name).
+// Parses the whole command line (without the program name). Every token is checked (an
+// unknown one makes the line Bad) but none is kept: `tokenArguments` marks the arguments
+// that hold tokens, to be read again with ForEachToken as they run, so a command line of a
+// million tokens never exists a second time in memory.
+DriverAction ParseCommandLine(std::span<const char* const> args, DriverOptions& options,
+                              std::vector<bool>& tokenArguments, std::string& error);
+// The same, keeping the tokens (for tests and short command lines).
 DriverAction ParseCommandLine(const std::vector<std::string>& args, DriverOptions& options,
                               std::vector<KeyToken>& tokens, std::string& error);
 std::string DriverUsageText();
 std::string DriverVersionText();
+
+// Runs `each` on the tokens of a text (words between white space, as ParseTokens reads
+// them), one word parsed at a time. False with the message at the first unknown token
+// (nothing of that word runs), or as soon as `each` returns false.
+bool ForEachToken(std::string_view text, std::string& error, const std::function<bool(const KeyToken&)>& each);
+
+// The message for a screen the calculator has no layout for.
+std::string UnsupportedScreenText(int width, int height);
 
 class KeyDriver {
  public:
@@ -47,6 +75,9 @@ class KeyDriver {
 
   // False (with a message) when the screen or the picture cannot be set up.
   bool Start(std::string& error);
+  // After a failed Start: the exit status that fits, 2 for what the command line asked
+  // (a screen, a state file path), 1 for what the machine lacks (a library).
+  int FailureStatus() const { return failureStatus_; }
   // Runs one token; false once the calculator has been closed (the rest is ignored).
   bool Run(const KeyToken& token);
   // Ends like closing the window: saves the state file when one is in use and writes the
@@ -55,17 +86,24 @@ class KeyDriver {
   bool Finish(std::string& error);
   SessionReport Report() const { return session_.Report(); }
   CalcState& State() { return session_.State(); }
+  // The picture; only with options.Picture.
   CalculatorView& View() { return *view_; }
 
  private:
   DriverOptions options_;
   KeySession session_;
   std::unique_ptr<CalculatorView> view_;
+  FixedDisplay display_;    // what text is measured with when there is no picture
   int folderLock_ = -1;     // the state file's folder, locked while it is in use
   StatSumsKeeper statSums_;  // the shifted statistics sums beside the state file
+  int failureStatus_ = 2;   // see FailureStatus
   std::string startError_;  // the first save failed: Finish reports it
 };
 
-// Runs a whole key sequence through the driver (the real picture, the state file when one
-// is named) and returns the final report, or the error in angle brackets as the line.
+// Runs a whole key sequence through the driver (the real picture unless options say
+// otherwise, the state file when one is named) and returns the final report, or the error
+// in angle brackets as the line.
 SessionReport RunDriverKeys(const std::string& keys, const DriverOptions& options = {});
+
+// A CSV field: quoted when it holds a comma, a quote or a line break.
+std::string CsvField(std::string_view text);

@@ -53,7 +53,7 @@ void ViewLayoutReset(void* context) { RebuildLayout(ViewOf(context)); }
 void ViewBrightnessChanged(void* context) {
   CalculatorView& view = ViewOf(context);
   if (view.State == nullptr) return;
-  const SkinChoice skin = SkinOf(*view.State);
+  const SkinSetting skin = SkinOf(*view.State);
   LoadSkinImage(view.Resources, skin.Variant, view.Resources.Screen.Orientation, skin.Brightness);
 }
 
@@ -84,6 +84,12 @@ std::string BuiltSkinRoot() { return KALVEX_SKIN_ROOT; }
 
 std::unique_ptr<CalculatorView> CreateCalculatorView(int screenWidth, int screenHeight, const std::string& skinRoot,
                                                      std::string& error) {
+  // Without these the picture would be black and its text unmeasured: better said at once.
+  std::string missing;
+  if (!PngLibraryReady(&missing) || !FontLibraryReady(&missing)) {
+    error = "cannot draw the calculator: " + missing;
+    return nullptr;
+  }
   auto view = std::make_unique<CalculatorView>();
   ScreenInfo& screen = view->Resources.Screen;
   if (!DetectScreenType(screen, screenWidth, screenHeight)) {

@@ -33,7 +33,18 @@ std::string SkinImagePath(const DrawingResources& r, int imageId) {
   return r.SkinFolder + "/" + std::to_string(imageId) + ".png";
 }
 
-void PrepareDrawing(DrawingResources& r, const SkinChoice& skin) {
+PngLimits SkinPictureLimits(int scale) {
+  int width = 0;
+  int height = 0;
+  for (const AreaSize& area : SkinArea) {
+    width = std::max(width, area.Width);
+    height = std::max(height, area.Height);
+  }
+  const int k = std::clamp(scale, 1, kMaxRenderScale);
+  return {.MaxWidth = 2 * width * k, .MaxHeight = 2 * height * k};
+}
+
+void PrepareDrawing(DrawingResources& r, const SkinSetting& skin) {
   r.Layout = ComputeLayout(r.Screen);
   r.DisplayFont.reset();
   r.AnnunciatorFont.reset();
@@ -63,12 +74,13 @@ void ApplyBrightness(std::vector<uint8_t>& pixels, int brightness) {
 
 void LoadSkinImage(DrawingResources& r, int variant, int orientation, int brightness) {
   const std::string path = SkinImagePath(r, SkinImageId(variant, orientation));
+  const PngLimits limits = SkinPictureLimits(r.Screen.ScaleFactor);
   if (brightness == 0) {
-    r.SkinImage = LoadPng(path);
+    r.SkinImage = LoadPng(path, limits);
     r.Invalidated = true;
     return;
   }
-  SurfaceHandle loaded = LoadPng(path);
+  SurfaceHandle loaded = LoadPng(path, limits);
   if (!loaded) return;
   const int width = SurfaceWidth(*loaded);
   const int height = SurfaceHeight(*loaded);
@@ -150,7 +162,9 @@ void DrawKeyPressed(const DrawingResources& r, Surface& window, int keyIndex, in
   SurfaceHandle& pressed = r.PressedImages[id];
   if (!pressed) {
     // Kept at the cap's size, so a touch is a plain keyed copy.
-    if (SurfaceHandle loaded = LoadPng(SkinImagePath(r, id))) pressed = ScaleSurface(*loaded, width, height);
+    if (SurfaceHandle loaded = LoadPng(SkinImagePath(r, id), SkinPictureLimits(r.Screen.ScaleFactor))) {
+      pressed = ScaleSurface(*loaded, width, height);
+    }
   }
   if (!pressed) return;
   CopyScaledKeyed(*pressed, window, cap.Left, cap.Top, width, height);

@@ -30,10 +30,15 @@ struct DrawingResources {
 
 // The file of a skin image id in the library folder.
 std::string SkinImagePath(const DrawingResources& r, int imageId);
+// The largest picture a skin library drawn for `scale` may hold: twice the widest and the
+// tallest face of that scale. A face is copied from its top-left corner and a key's picture
+// is scaled into its cap, so nothing larger could show more; a file whose header says more
+// (a small PNG can unpack to gigabytes) is not decoded.
+PngLimits SkinPictureLimits(int scale);
 
 // Everything drawing needs for Screen (layout, fonts, the skin image the calculator asks
 // for); then the whole window is invalidated.
-void PrepareDrawing(DrawingResources& r, const SkinChoice& skin);
+void PrepareDrawing(DrawingResources& r, const SkinSetting& skin);
 // Opens both fonts for the current scale factor; false if either could not be opened.
 bool CreateFonts(DrawingResources& r);
 // Makes SkinImage from the library for a variant, orientation and brightness. With

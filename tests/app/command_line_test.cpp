@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "calculator/text.h"
 #include "keypad/keyboard_map.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST(CommandLine, ArgumentsAreShownWithoutControlCharacters) {
       {"surrogate \xed\xa0\x80", "surrogate \\xED\\xA0\\x80"},
       {std::string("nul\0", 4) + "x", "nul\\x00x"},
   };
-  for (const auto& [argument, shown] : cases) EXPECT_EQ(PrintableArgument(argument), shown) << shown;
+  for (const auto& [argument, shown] : cases) EXPECT_EQ(PrintableText(argument), shown) << shown;
 }
 
 TEST(CommandLine, HelpNamesEveryOptionKeyAndExitStatus) {

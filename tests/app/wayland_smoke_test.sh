@@ -34,6 +34,22 @@ OUTPUT=$(timeout 60 xdotool search --sync --class weston | head -1) || fail "wes
 # calculator's keyboard focus while keys are on their way).
 xdotool windowfocus --sync "$OUTPUT"
 
+# Without libxkbcommon, Wayland cannot start (SDL would start it and crash): asked for, or as
+# the only display there (no DISPLAY), the calculator says what is missing and ends with
+# status 1, writing nothing. (A private folder of broken libraries ahead of the system's.)
+mkdir "$WORK/broken" "$WORK/no-xlib"
+: >"$WORK/broken/libxkbcommon.so.0"
+: >"$WORK/no-xlib/libX11.so.6"
+for driver in wayland ""; do
+  status=0
+  env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER="$driver" LD_LIBRARY_PATH="$WORK/broken" \
+    timeout 60 "$KALVEX" >"$WORK/err" 2>&1 || status=$?
+  [ "$status" -eq 1 ] || fail "without libxkbcommon (SDL_VIDEODRIVER='$driver') kalvex ends with $status: $(cat "$WORK/err")"
+  grep -qF "Wayland needs libxkbcommon.so.0 (Debian package libxkbcommon0), which cannot be loaded" "$WORK/err" ||
+    fail "without libxkbcommon kalvex says: $(cat "$WORK/err")"
+done
+[ ! -e "$STATE_FILE" ] || fail "a start that could not open its window wrote the state file"
+
 # The calculator sees only the compositor: no X display to fall back to.
 # (env hands its process over to the calculator, so a signal sent to it reaches the calculator.)
 CALCULATOR=(env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER=wayland "$KALVEX")
@@ -138,4 +154,14 @@ wait "$APP_PID" || status=$?
 APP_PID=""
 [ "$status" -eq 0 ] || fail "OFF ended the calculator with status $status: $(cat "$WORK/app.log")"
 [ "$(stat -c %s "$STATE_FILE")" -eq 680 ] || fail "the state file is not 680 bytes after OFF"
+# On Wayland nothing of X is needed: with Xlib unloadable the window appears and OFF closes it.
+env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER=wayland LD_LIBRARY_PATH="$WORK/no-xlib" "$KALVEX" \
+  >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+poll found || fail "no calculator window on Wayland without Xlib: $(cat "$WORK/app.log")"
+xdotool key ctrl+q
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
+[ "$status" -eq 0 ] || fail "without Xlib OFF ended the calculator with status $status: $(cat "$WORK/app.log")"
 echo "Wayland smoke test passed"

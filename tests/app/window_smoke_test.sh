@@ -6,12 +6,16 @@
 # the timed message, Ctrl+R, typing, copy and paste, F1, a second start, OFF, a width
 # without a layout, and the panel (F2, its pages, Ctrl+Shift+C, Ctrl+Shift+V, Ctrl+S, the
 # tape file).
-# Usage: window_smoke_test.sh build/kalvex build/kalvex-keys, or the installed programs
-# (/usr/bin/kalvex /usr/bin/kalvex-keys), which must use the files installed under share/.
+# With a third argument, the PNG writer of the tests: skins and an icon of the user's that
+# would hold or exhaust the start.
+# Usage: window_smoke_test.sh build/kalvex build/kalvex-keys [build/tests/kalvex-png-bomb], or
+# the installed programs (/usr/bin/kalvex /usr/bin/kalvex-keys), which must use the files
+# installed under share/.
 set -euo pipefail
 
 KALVEX=$1
 KEYS=$2
+BOMB=${3:-}
 source "$(dirname "$0")/x_session.sh"
 
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
@@ -37,6 +41,18 @@ grep -q "no display" "$WORK/err" || fail "without a display kalvex does not say 
 
 # ---- A private X server at 24 bits, so captured pixels are exact. ----
 start_xvfb 1280x1024
+
+# Without Xlib (a broken one ahead of the system's) the window cannot open on X: said with
+# the library and its package, status 1, nothing written; before, the loader refused the
+# program itself (status 127).
+mkdir "$WORK/no-xlib"
+: >"$WORK/no-xlib/libX11.so.6"
+status=0
+LD_LIBRARY_PATH="$WORK/no-xlib" "$KALVEX" 2>"$WORK/err" || status=$?
+[ "$status" -eq 1 ] || fail "without Xlib kalvex exits with $status, not 1: $(cat "$WORK/err")"
+grep -qF "X11 needs libX11.so.6 (Debian package libx11-6), which cannot be loaded" "$WORK/err" ||
+  fail "without Xlib kalvex says: $(cat "$WORK/err")"
+[ ! -e "$STATE_FILE" ] || fail "a start without Xlib wrote the state file"
 
 # An unsupported screen is also said in a message box, which OK closes.
 status=0
@@ -70,6 +86,43 @@ if ! command -v zenity >/dev/null 2>&1; then
   [ "$status" -eq 2 ] || fail "an unsupported screen without a message box exits with $status, not 2"
   grep -q "unsupported screen" "$WORK/err" || fail "a message that could not be shown in a box is not on standard error"
   grep -q "could not be shown in a window" "$WORK/err" || fail "a message box that failed is not said on standard error"
+fi
+
+# Skins and an icon of the user's that would hold or exhaust the start: a FIFO as the face
+# (opened as a file, it would wait for a writer for good) and a 32 kB PNG of 16384x16384 as
+# the icon (a gigabyte once decoded). The window appears all the same, drawn with the built
+# skins, in little memory; its display and standard error say why.
+if [ -n "$BOMB" ]; then
+  own="$XDG_STATE_HOME/kalvex-se/skins"
+  mkdir -p "$own/kalv192" "$own/icons"
+  mkfifo "$own/kalv192/501.png"
+  "$BOMB" "$own/icons/48.png" 16384 16384
+  "$KALVEX" >"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+  WINDOW=$(calculator_window) || fail "no window with the user's FIFO and bomb: $(cat "$WORK/app.log")"
+  peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$APP_PID/status")
+  [ "$peak" -lt 204800 ] || fail "the window with a bomb as its icon peaked at $peak kB"
+  grep -qF "your skins in $own are not used (kalv192/501.png: it is not a regular file)" "$WORK/app.log" ||
+    fail "a FIFO among the user's skins is not named: $(cat "$WORK/app.log")"
+  grep -qF "the icon $own/icons/48.png is not used: its picture of 16384x16384 is larger than 512x512" "$WORK/app.log" ||
+    fail "a bomb as the icon is not named: $(cat "$WORK/app.log")"
+  # The built face around a display that says so (not the fresh start's 0.00).
+  "$KEYS" --screen 480x640 --screenshot "$WORK/expected.png" >/dev/null
+  import -window "$WINDOW" "$WORK/window.png" 2>/dev/null
+  part_differs() {
+    convert "$WORK/window.png" -crop "$1" +repage "$WORK/window-part.png"
+    convert "$WORK/expected.png" -crop "$1" +repage "$WORK/expected-part.png"
+    [ "$(compare -metric AE "$WORK/window-part.png" "$WORK/expected-part.png" null: 2>&1)" != 0 ]
+  }
+  ! part_differs 480x500+0+88 || fail "the window with the user's skins refused is not drawn with the built ones"
+  part_differs 412x66+40+20 || fail "the window's display does not say that the user's skins are not used"
+  xdotool windowfocus --sync "$WINDOW" key ctrl+q
+  status=0
+  wait "$APP_PID" || status=$?
+  APP_PID=""
+  [ "$status" -eq 0 ] || fail "the window with the user's skins refused ended with $status"
+  # What follows starts from nothing of this.
+  rm -rf "$XDG_STATE_HOME/kalvex-se" "$XDG_CONFIG_HOME/kalvex-se"
 fi
 
 # F1 goes to the desktop's browser; this one only notes the page it was given. No other

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/drawing.h"
@@ -200,6 +201,56 @@ TEST_F(PngFile, AnythingButAWholePngIsRefused) {
   std::filesystem::resize_file(path, size - 30);
   EXPECT_FALSE(LoadPng(path));
   EXPECT_FALSE(LoadPng(Folder.string()));  // a folder
+}
+
+// What is no regular file is refused before a byte is read, without waiting (a FIFO opened
+// as usual would wait for a writer for good); a picture larger than the reader's limit is
+// refused from its header, before its pixels are decoded or memory is taken for them.
+TEST_F(PngFile, FifosAndPicturesBeyondTheLimitAreRefusedAtOnce) {
+  const std::string fifo = (Folder / "fifo.png").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string why;
+  int width = 0;
+  int height = 0;
+  EXPECT_FALSE(ReadPngSize(fifo, width, height, &why));
+  EXPECT_EQ(why, "it is not a regular file");
+  EXPECT_EQ(ReadPngFile(fifo, false, {}, &why), nullptr);
+  EXPECT_EQ(why, "it is not a regular file");
+  PreloadPng(fifo);
+  EXPECT_FALSE(LoadPng(fifo));
+
+  // 16384 × 16384 at one bit a pixel: 32 kB of file, 1 GB as the calculator's pixels.
+  const std::string bomb = (Folder / "bomb.png").string();
+  {
+    FILE* file = std::fopen(bomb.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    ASSERT_EQ(setjmp(png_jmpbuf(png)), 0);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, 16384, 16384, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(16384 / 8, 0);
+    for (int y = 0; y < 16384; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+  }
+  ASSERT_TRUE(ReadPngSize(bomb, width, height, &why)) << why;
+  EXPECT_EQ(width, 16384);
+  EXPECT_EQ(height, 16384);
+  EXPECT_EQ(ReadPngFile(bomb, false, {}, &why), nullptr);
+  EXPECT_EQ(why, "its picture of 16384x16384 is larger than 4096x4096");
+  EXPECT_FALSE(LoadPng(bomb, PngLimits{.MaxWidth = 1280, .MaxHeight = 1176}));
+  // Within the limit it is a picture like any other.
+  const std::string small = (Folder / "small.png").string();
+  ASSERT_TRUE(WriteKind(Kinds().front(), small));
+  EXPECT_TRUE(LoadPng(small, PngLimits{.MaxWidth = kWidth, .MaxHeight = kHeight}));
+  EXPECT_FALSE(LoadPng(small, PngLimits{.MaxWidth = kWidth, .MaxHeight = kHeight - 1}));
+  std::ofstream(small) << "text, not a picture";
+  EXPECT_FALSE(ReadPngSize(small, width, height, &why));
+  EXPECT_EQ(why, "it is not a PNG file");
 }
 
 // A picture read ahead is the picture LoadPng would read; asking for another file reads

@@ -39,6 +39,17 @@ TEST(KeyDriverOptions, TheCommandLineTable) {
       {{"--schedule", "--csv", "360 N"}, DriverAction::Run, ""},
       {{"--tape", "--tape", "1"}, DriverAction::Run, ""},
       {{"--tape", "--flows"}, DriverAction::Bad, "one table at a time"},
+      {{"--batch"}, DriverAction::Run, ""},
+      {{"--batch", "lines.txt", "--columns", "N,i/yr,pmt", "--jobs", "2", "--line-seconds", "0.5"}, DriverAction::Run, ""},
+      {{"--batch", "lines.txt", "1", "+"}, DriverAction::Bad, "it takes no key tokens on the command line"},
+      {{"--batch", "--trace"}, DriverAction::Bad, "it takes no --trace"},
+      {{"--schedule", "--batch"}, DriverAction::Bad, "it takes no a table option (use --columns)"},
+      {{"--batch", "--screenshot", "p.png"}, DriverAction::Bad, "it takes no --screenshot"},
+      {{"--columns", "PMT", "1"}, DriverAction::Bad, "--columns names the columns of --batch rows"},
+      {{"--batch", "--columns", "PMT,FROB"}, DriverAction::Bad, "unknown column 'FROB'"},
+      {{"--batch", "--jobs", "0"}, DriverAction::Bad, "bad number of jobs '0'"},
+      {{"--batch", "--jobs", "2.5"}, DriverAction::Bad, "bad number of jobs"},
+      {{"--batch", "--line-seconds", "-1"}, DriverAction::Bad, "bad time '-1'"},
   };
   for (const OptionCase& c : cases) {
     DriverOptions options;
@@ -61,6 +72,16 @@ TEST(KeyDriverOptions, TheCommandLineTable) {
   EXPECT_EQ(options.StateFile, "f");
   EXPECT_EQ(options.Screenshot, "p.png");
   EXPECT_EQ(tokens.size(), 3u);
+  EXPECT_TRUE(options.Picture);
+  // Only a screenshot or the panel makes the picture.
+  DriverOptions computing;
+  ASSERT_EQ(ParseCommandLine({"--screen", "240x320", "--tape", "1"}, computing, tokens, error), DriverAction::Run);
+  EXPECT_FALSE(computing.Picture);
+  DriverOptions batch;
+  ASSERT_EQ(ParseCommandLine({"--batch", "-", "--columns", "i/yr,MU%,n,N"}, batch, tokens, error), DriverAction::Run);
+  EXPECT_TRUE(batch.Batch);
+  EXPECT_EQ(batch.BatchFile, "-");
+  EXPECT_EQ(batch.Columns, (std::vector<std::string>{"I/YR", "MU%", "n", "N"}));
 }
 
 // Anything at the --state path but a state file stays as it was; kalvex-keys says why.

@@ -1,0 +1,25 @@
+// Xlib, for the little the window does on X beyond SDL (the first frame as the window's
+// background, the display going away). It is loaded when first asked for, which happens
+// only once SDL runs on X and has loaded the very same library: nothing else in the
+// program needs X, so neither program links it.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <string>
+
+#include "platform/loaded_library.h"
+
+#define KALVEX_XLIB_FUNCTIONS(F)                                                                        \
+  F(XCreateGC) F(XCreateImage) F(XCreatePixmap) F(XFlush) F(XFreeGC) F(XFreePixmap) F(XGetWindowAttributes) \
+  F(XPutImage) F(XSetIOErrorHandler) F(XSetWindowBackgroundPixmap) F(XSync)
+
+struct XlibFunctions {
+  KALVEX_XLIB_FUNCTIONS(KALVEX_FUNCTION_POINTER)
+  bool Ready = false;   // every function was found
+  std::string Problem;  // why not
+};
+
+// The functions, bound on the first call.
+const XlibFunctions& Xlib();

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "calculator/calc_state.h"
-#include "calculator/number_format.h"
+#include "calculator/number_text.h"
 
 void Reciprocal(CalcState& s);
 void Square(CalcState& s);

@@ -16,7 +16,6 @@
 #include "cash_flows/cash_flow_list.h"
 #include "cash_flows/npv_irr.h"
 #include "finance/amortization.h"
-#include "keypad/key_session.h"
 #include "numeric/rate_factors.h"
 #include "numeric/rounded_sum.h"
 #include "numeric/rounding.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "calculator/calc_state.h"
-#include "calculator/number_format.h"
+#include "calculator/number_text.h"
 
 // The running figures of a schedule: what AmortState keeps between groups.
 struct AmortFigures {

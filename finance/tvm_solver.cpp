@@ -8,7 +8,7 @@
 #include "calculator/evaluation.h"
 #include "calculator/messages.h"
 #include "calculator/number_entry.h"
-#include "calculator/number_format.h"
+#include "calculator/number_text.h"
 #include "calculator/result.h"
 #include "calculator/solver_thread.h"
 #include "numeric/rate_factors.h"

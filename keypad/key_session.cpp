@@ -1,10 +1,10 @@
 // The key session: every way into the calculator, each as one undo step.
 #include "keypad/key_session.h"
 
-#include <charconv>
 
 #include "calculator/evaluation.h"
 #include "calculator/number_entry.h"
+#include "calculator/number_text.h"
 #include "calculator/resets.h"
 #include "calculator/result.h"
 #include "calculator/solver_thread.h"
@@ -333,12 +333,6 @@ SessionReport KeySession::Report() const {
   r.Annunciators = std::move(lit);
   r.Value = "x=" + ShortestText(state_.XValue);
   return r;
-}
-
-std::string ShortestText(double x) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
-  return std::string(buffer, result.ptr);
 }
 
 SessionReport RunKeys(const std::string& keys) {

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "calculator/calc_state.h"
+#include "calculator/number_text.h"
 #include "keypad/key_tokens.h"
 #include "keypad/keyboard_map.h"
 #include "keypad/undo_history.h"
@@ -137,9 +138,6 @@ class KeySession {
   uint64_t stepTapeVersion_ = 0;    // the tape's Version when the step began
   uint64_t tapeClearedAt_ = 0;      // the tape's Version right after a clear Undo may take back
 };
-
-// The value as the report prints it: the shortest decimal text that reads back as x.
-std::string ShortestText(double x);
 
 // Runs a whole key sequence from defaults and returns the final report, or the parse error
 // in angle brackets as the line (for tests).

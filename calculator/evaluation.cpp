@@ -38,7 +38,7 @@ double CurrentOperand(const CalcState& s) {
   return s.Mode.EntryStatus != EntryKeying ? s.XValue : ParseNumberText(s);
 }
 
-int ApplyArithmetic(double a, char16_t op, double x, double& result) {
+MessageCode ApplyArithmetic(double a, char16_t op, double x, double& result) {
   double r = 0;
   switch (op) {
     case u'+':
@@ -83,7 +83,7 @@ void ApplyOperator(CalcState& s, char16_t op) {
     double a = s.ValueStack.back();
     s.ValueStack.pop_back();
     double r = 0;
-    int code = ApplyArithmetic(a, p, x, r);
+    MessageCode code = ApplyArithmetic(a, p, x, r);
     if (code != MsgNone) {
       s.ValueStack.push_back(a);
       s.OperatorStack.push_back(p);
@@ -115,7 +115,7 @@ void OpenParenthesis(CalcState& s) {
   RefreshDisplayLine(s);
 }
 
-int EvaluateStep(CalcState& s) {
+MessageCode EvaluateStep(CalcState& s) {
   if (s.NumberText.empty()) return MsgInvalidInput;
   double x = CurrentOperand(s);
   double r = x;
@@ -126,7 +126,7 @@ int EvaluateStep(CalcState& s) {
       s.OperatorStack.pop_back();
       double a = s.ValueStack.back();
       s.ValueStack.pop_back();
-      int code = ApplyArithmetic(a, p, x, r);
+      MessageCode code = ApplyArithmetic(a, p, x, r);
       if (code != MsgNone) {
         s.ValueStack.push_back(a);
         s.OperatorStack.push_back(p);
@@ -145,7 +145,7 @@ int EvaluateStep(CalcState& s) {
 }
 
 void CloseParenthesis(CalcState& s) {
-  int code = EvaluateStep(s);
+  MessageCode code = EvaluateStep(s);
   if (code != MsgNone) {
     ShowError(s, code);
   } else {
@@ -154,14 +154,14 @@ void CloseParenthesis(CalcState& s) {
 }
 
 bool CompleteOrShowError(CalcState& s) {
-  int code = CompleteCalculation(s);
+  MessageCode code = CompleteCalculation(s);
   if (code == MsgNone) return true;
   ShowError(s, code);
   return false;
 }
 
-int CompleteCalculation(CalcState& s) {
-  int code = EvaluateStep(s);
+MessageCode CompleteCalculation(CalcState& s) {
+  MessageCode code = EvaluateStep(s);
   while (code == MsgNone && !s.OperatorStack.empty()) code = EvaluateStep(s);
   return code;
 }
@@ -217,7 +217,7 @@ void ConstantEquals(CalcState& s) {
   }
   const bool pending = CalculationPending(s);
   if (pending && !s.NumberText.empty()) PrintTape(s, CurrentOperand(s), "K =");
-  int code = CompleteCalculation(s);
+  MessageCode code = CompleteCalculation(s);
   if (code != MsgNone) {
     s.Constant.Mode = ConstantOff;
     ShowError(s, code);

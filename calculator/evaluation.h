@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calculator/calc_state.h"
+#include "calculator/messages.h"
 
 constexpr size_t kExpressionLimit = 300;
 
@@ -13,13 +14,13 @@ void CloseParenthesis(CalcState& s);
 void Equals(CalcState& s);
 void ConstantKey(CalcState& s);
 void ConstantEquals(CalcState& s);
-int EvaluateStep(CalcState& s);
-int CompleteCalculation(CalcState& s);
+MessageCode EvaluateStep(CalcState& s);
+MessageCode CompleteCalculation(CalcState& s);
 // The operand fetch of most operations: the whole pending calculation completed, or its
 // error shown (false) so the operation does nothing more.
 bool CompleteOrShowError(CalcState& s);
 // a op x through the rounded sums and NormalizeResult; returns a MessageCode.
-int ApplyArithmetic(double a, char16_t op, double x, double& result);
+MessageCode ApplyArithmetic(double a, char16_t op, double x, double& result);
 double ConstantValue(const CalcState& s);
 void RebuildExpressionText(CalcState& s);
 bool AppendOperandText(CalcState& s, double v);

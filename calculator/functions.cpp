@@ -21,7 +21,7 @@ void OneNumberFunction(CalcState& s, std::string_view name, F f) {
   FinishEntry(s);
   PrintTape(s, s.XValue, name);
   double result = 0;
-  int code = f(s.XValue, result);
+  MessageCode code = f(s.XValue, result);
   if (code != MsgNone) {
     ShowError(s, code);
     return;

@@ -92,7 +92,7 @@ static_assert(LabelsInOrder(), "label rows must be in index order");
 
 }  // namespace
 
-std::u16string_view MessageTextOf(int code) {
+std::u16string_view MessageTextOf(MessageCode code) {
   return code >= 0 && code < kMessageCount ? kMessages[code].Text : std::u16string_view{};
 }
 

@@ -40,5 +40,5 @@ enum RegisterLabelIndex : int {
 };
 constexpr int kLabelCount = 31;
 
-std::u16string_view MessageTextOf(int code);   // empty for codes outside the table
+std::u16string_view MessageTextOf(MessageCode code);   // empty for codes outside the table
 std::u16string_view RegisterLabel(int index);  // empty for indexes outside the table

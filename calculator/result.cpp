@@ -11,7 +11,7 @@
 
 namespace {
 
-void ShowMessage(CalcState& s, int code, int status) {
+void ShowMessage(CalcState& s, MessageCode code, int status) {
   FinishEntry(s);
   s.MessageText = std::u16string(MessageTextOf(code));
   s.Mode.EntryStatus = status;
@@ -27,7 +27,7 @@ void PrintError(CalcState& s, std::u16string_view text) {
   PrintTapeNote(s, line);
 }
 
-void ShowError(CalcState& s, int code) {
+void ShowError(CalcState& s, MessageCode code) {
   ShowMessage(s, code, EntryError);
   PrintError(s, s.MessageText);
 }
@@ -38,7 +38,7 @@ void ShowErrorText(CalcState& s, std::u16string_view text) {
   PrintError(s, s.MessageText);
 }
 
-void ShowNotice(CalcState& s, int code) { ShowMessage(s, code, EntryNotice); }
+void ShowNotice(CalcState& s, MessageCode code) { ShowMessage(s, code, EntryNotice); }
 
 void ShowNoticeText(CalcState& s, std::u16string_view text) {
   ShowMessage(s, MsgNone, EntryNotice);

@@ -8,10 +8,10 @@
 #include "calculator/messages.h"
 #include "numeric/rounding.h"
 
-void ShowError(CalcState& s, int code);
+void ShowError(CalcState& s, MessageCode code);
 // An error in words of the program's own, beyond the fixed messages (a refused paste).
 void ShowErrorText(CalcState& s, std::u16string_view text);
-void ShowNotice(CalcState& s, int code);
+void ShowNotice(CalcState& s, MessageCode code);
 // A notice of the program around the calculator, in its own words (not on the tape).
 void ShowNoticeText(CalcState& s, std::u16string_view text);
 // Makes v current and shows "label=value"; returns 1 for the labelled form, 0 when an

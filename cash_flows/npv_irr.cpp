@@ -196,7 +196,7 @@ void StartIrr(CalcState& s) {
 }
 
 void StoreGuessAndIrr(CalcState& s) {
-  int code = CompleteCalculation(s);
+  MessageCode code = CompleteCalculation(s);
   if (code == MsgNone && !PaymentsPerYearValid(s.Mode.PaymentsPerYear)) code = MsgInvalidInput;
   if (code != MsgNone) {
     ShowError(s, code);

@@ -187,7 +187,7 @@ Table ScheduleTable(const CalcState& s) {
   Table t{.Columns = {"period", "payment", "interest", "principal", "balance"}, .Rows = {}, .Note = {}};
   const double n = s.Finance.N;
   const double perYear = s.Mode.PaymentsPerYear;
-  if (const int refusal = AmortRefusal(s.Finance.IYr, perYear); refusal != MsgNone) {
+  if (const MessageCode refusal = AmortRefusal(s.Finance.IYr, perYear); refusal != MsgNone) {
     t.Note = ToUtf8(MessageTextOf(refusal));
     return t;
   }

@@ -144,7 +144,7 @@ bool AmortizePeriods(const AmortInputs& in, double first, double count, AmortFig
   return !interrupted;
 }
 
-int AmortRefusal(double iyr, double perYear) {
+MessageCode AmortRefusal(double iyr, double perYear) {
   if (!PaymentsPerYearValid(perYear)) return MsgInvalidInput;
   if (iyr / perYear <= kRateLimit) return MsgPeriodicRate;
   return MsgNone;
@@ -161,7 +161,7 @@ void ShowAmortHeader(CalcState& s) {
 
 void StartAmortization(CalcState& s) {
   if (!CompleteOrShowError(s)) return;
-  if (const int refusal = AmortRefusal(s.Finance.IYr, s.Mode.PaymentsPerYear); refusal != MsgNone) {
+  if (const MessageCode refusal = AmortRefusal(s.Finance.IYr, s.Mode.PaymentsPerYear); refusal != MsgNone) {
     ShowError(s, refusal);
     return;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "calculator/calc_state.h"
+#include "calculator/messages.h"
 #include "calculator/number_text.h"
 
 // The running figures of a schedule: what AmortState keeps between groups.
@@ -38,7 +39,7 @@ bool AmortizePeriods(const AmortInputs& in, double first, double count, AmortFig
 
 // Why AMORT refuses a schedule before it starts (P/YR not a whole number 1..999, a periodic
 // rate of -100 % or less), as a MessageCode, or MsgNone. The schedule page says the same.
-int AmortRefusal(double iyr, double perYear);
+MessageCode AmortRefusal(double iyr, double perYear);
 
 // "per first - last" on the line and 0 as the current value; the = key starts over at prin.
 void ShowAmortHeader(CalcState& s);

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "calculator/calc_state.h"
+#include "calculator/messages.h"
 
 struct RateConversion {
   double Rate;  // the converted rate as a fraction, when Code is 0
-  int Code;     // MsgNone, MsgInvalidInput (bad P/YR) or MsgPeriodicRate (rate <= -100%)
+  MessageCode Code;  // MsgNone, MsgInvalidInput (bad P/YR) or MsgPeriodicRate (rate <= -100%)
 };
 
 // NOM% from EFF% and EFF% from NOM%, the rate given in percent as the register holds it,

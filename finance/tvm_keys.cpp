@@ -78,7 +78,7 @@ void ShowYears(CalcState& s) {
 
 void TimesPaymentsPerYear(CalcState& s) {
   double perYear = s.Mode.PaymentsPerYear;
-  int code = CompleteCalculation(s);
+  MessageCode code = CompleteCalculation(s);
   if (code == MsgNone && !PaymentsPerYearValid(perYear)) code = MsgInvalidInput;
   if (code != MsgNone) {
     ShowError(s, code);

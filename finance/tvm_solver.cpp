@@ -199,7 +199,7 @@ namespace {
 
 // What the I/YR search hands back to the UI thread.
 struct IYrOutcome {
-  int Code = MsgNone;  // an input refused before any search
+  MessageCode Code = MsgNone;  // an input refused before any search
   RateSearch Search{.Rate = 0.0, .Outcome = SearchOutcome::NotFound, .GuessKept = true};
 };
 

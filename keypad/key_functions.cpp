@@ -146,7 +146,7 @@ void ForgetFlowTens(CalcState& s) { s.IndexTensPending = 0; }
 void CloseCalculator(CalcState& s) { HostCloseRequested(s); }
 
 void ResetOrClose(CalcState& s) {
-  int code = CompleteCalculation(s);
+  MessageCode code = CompleteCalculation(s);
   if (code != MsgNone) {
     ShowError(s, code);
   } else if (s.XValue == 10.0) {

@@ -115,12 +115,13 @@ TEST(Messages, TextsAreExactAndShort) {
   EXPECT_EQ(ToUtf8(MessageTextOf(MsgTooManyFlows)), "#cashflows > 20");
   std::set<std::u16string_view> distinct;
   for (int c = 1; c < kMessageCount; ++c) {
-    EXPECT_FALSE(MessageTextOf(c).empty()) << c;
-    EXPECT_LE(MessageTextOf(c).size(), 29u) << c;
-    distinct.insert(MessageTextOf(c));
+    const std::u16string_view text = MessageTextOf(static_cast<MessageCode>(c));
+    EXPECT_FALSE(text.empty()) << c;
+    EXPECT_LE(text.size(), 29u) << c;
+    distinct.insert(text);
   }
   EXPECT_EQ(distinct.size(), static_cast<size_t>(kMessageCount - 1));
-  EXPECT_TRUE(MessageTextOf(kMessageCount).empty());
+  EXPECT_TRUE(MessageTextOf(static_cast<MessageCode>(kMessageCount)).empty());
 }
 
 TEST(Messages, RegisterLabels) {

@@ -10,8 +10,9 @@
 
 #include "app/window_events.h"
 #include "calculator/text.h"
-#include "keypad/flow_edits.h"
 #include "desk/tables.h"
+#include "keypad/flow_edits.h"
+#include "keypad/queries.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -67,8 +68,8 @@ void StoreIntoFlow(Application& app, bool count) {
       StoreFlowAmountAt(s, row);
     }
   });
-  if (app.State.Mode.EntryStatus == EntryError) {
-    SayInPanel(app, "CF" + std::to_string(row) + ": " + ToUtf8(app.State.MessageText), true);
+  if (ShowsError(app.State)) {
+    SayInPanel(app, "CF" + std::to_string(row) + ": " + ToUtf8(Displayed(app.State).Line), true);
   } else {
     SayInPanel(app, (count ? "N" : "CF") + std::to_string(row) + " changed as STO CF would; Ctrl+Z undoes");
   }
@@ -284,7 +285,7 @@ void OnPasteFlows(Application& app, const WindowEvent&) {
 }
 
 void OnClearTape(Application& app, const WindowEvent&) {
-  const size_t lines = app.State.Tape.Lines.size();
+  const size_t lines = TapeLineCount(app.State);
   if (!app.Session.ClearTape()) {
     SayInPanel(app, "the tape is empty");
   } else {

@@ -28,3 +28,5 @@ std::string PaymentSettingsText(const CalcState& s) {
                                 : "?";
   return shown + " P/YR, " + (s.Mode.EndMode ? "END" : "BEGIN");
 }
+
+size_t TapeLineCount(const CalcState& s) { return s.Tape.Lines.size(); }

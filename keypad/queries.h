@@ -37,3 +37,6 @@ bool ShowsError(const CalcState& s);
 // The two settings that change every time-value answer, as a title names them:
 // "12 P/YR, END" ("? P/YR" for a value no key could have stored).
 std::string PaymentSettingsText(const CalcState& s);
+
+// How many lines the tape holds now.
+size_t TapeLineCount(const CalcState& s);

@@ -12,6 +12,8 @@
 #include "calculator/text.h"
 #include "desk/tables.h"
 #include "keypad/flow_edits.h"
+#include "keypad/pasted_column.h"
+#include "keypad/pasted_number.h"
 #include "keypad/queries.h"
 #include "platform/file_system.h"
 
@@ -273,7 +275,15 @@ void OnPasteFlows(Application& app, const WindowEvent&) {
     Show(app);
     return;
   }
-  const PastedFlowsOutcome pasted = app.Session.PasteFlows(ReadClipboard());
+  const ClipboardContent clipboard = ReadClipboard(kPastedColumnLimit);
+  PastedFlowsOutcome pasted;
+  if (clipboard.What == ClipboardRead::TooLong) {
+    pasted.Message = kPastedColumnTooLong;
+  } else if (clipboard.What == ClipboardRead::NotText) {
+    pasted.Message = ToUtf8(kPasteNotText);
+  } else {
+    pasted = app.Session.PasteFlows(clipboard.Bytes);
+  }
   if (pasted.Done) {
     app.Panel.Selected = -1;
     app.Panel.Scroll = 0;

@@ -7,6 +7,7 @@
 
 #include "app/help_page.h"
 #include "keypad/key_table.h"
+#include "keypad/pasted_number.h"
 #include "platform/key_store.h"
 #include "platform/startup_timing.h"
 #include "platform/url_opener.h"
@@ -375,7 +376,18 @@ void OnCopy(Application& app, const WindowEvent&) {
 void OnPaste(Application& app, const WindowEvent&) {
   StopWindowTimer(kKeyMapTimerId);
   if (app.StylusDown) return;
-  app.Session.Paste(ReadClipboard());
+  const ClipboardContent clipboard = ReadClipboard(kPasteLimit);
+  switch (clipboard.What) {
+    case ClipboardRead::TooLong:
+      app.Session.ShowMessage(kPasteTooLong, KeySession::Message::Error);
+      break;
+    case ClipboardRead::NotText:
+      app.Session.ShowMessage(kPasteNotText, KeySession::Message::Error);
+      break;
+    default:
+      app.Session.Paste(clipboard.Bytes);
+      break;
+  }
   ShowChanges(app);
 }
 

@@ -43,7 +43,7 @@ std::vector<FlowGroup> GroupFlows(const std::vector<std::string>& values, int fi
 PastedColumn ReadPastedColumn(std::string_view text, bool radixComma, int firstFlow) {
   PastedColumn out;
   if (text.size() > kPastedColumnLimit) {
-    out.Refusal = "paste: over 65536 characters";
+    out.Refusal = kPastedColumnTooLong;
     return out;
   }
   std::vector<std::string> keys;

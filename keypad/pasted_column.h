@@ -11,6 +11,7 @@
 
 // The longest column a paste reads: more numbers than 20 flows of 99 can hold.
 constexpr size_t kPastedColumnLimit = 65536;
+inline constexpr const char* kPastedColumnTooLong = "paste: over 65536 characters";
 
 // A run of pasted amounts as the flows they make: equal neighbours become one flow with a
 // count, a count at most 99, and CF0 (when the list is empty) takes one value alone.

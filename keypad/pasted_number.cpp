@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "calculator/text.h"
 #include "keypad/key_table.h"
 #include "text/utf8.h"
 
@@ -258,10 +259,10 @@ PastedNumber Refused(std::string why) { return {.Keys = {}, .Refusal = "paste: "
 PastedNumber ReadPastedNumber(std::string_view text, bool radixComma) {
   // Refused unread: no number worth keying is that long, and keying a megabyte would hold
   // the window for seconds.
-  if (text.size() > kPasteLimit) return Refused("over 4096 characters");
+  if (text.size() > kPasteLimit) return {.Keys = {}, .Refusal = ToUtf8(kPasteTooLong)};
   // Bytes that are no UTF-8, or a NUL, come from a file or a picture, not from text.
   std::optional<std::u32string> decoded = DecodeUtf8(text);
-  if (!decoded || decoded->find(U'\0') != std::u32string::npos) return Refused("not text");
+  if (!decoded || decoded->find(U'\0') != std::u32string::npos) return {.Keys = {}, .Refusal = ToUtf8(kPasteNotText)};
   std::u32string t = std::move(*decoded);
   bool negative = false;
   Exponent exponent;

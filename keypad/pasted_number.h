@@ -11,6 +11,10 @@
 
 #include "keypad/keyboard_map.h"
 
+// What the display says of a paste that is too long to read, or that is no text.
+inline constexpr const char16_t* kPasteTooLong = u"paste: over 4096 characters";
+inline constexpr const char16_t* kPasteNotText = u"paste: not text";
+
 struct PastedNumber {
   std::vector<KeyChord> Keys;  // the keys that type it; empty when refused
   std::string Refusal;         // why it was refused (UTF-8, at most 29 characters)

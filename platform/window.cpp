@@ -516,12 +516,21 @@ void StopWindowTimer(int id) {
 
 void WriteClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
-std::string ReadClipboard() {
+ClipboardContent ReadClipboard(size_t limit) {
+  ClipboardContent read = ReadXClipboard(limit);
+  if (read.What != ClipboardRead::Unknown) return read;
+  // Elsewhere (Wayland) SDL reads it, and says only whether there is text.
   char* text = SDL_GetClipboardText();
-  if (text == nullptr) return {};
-  std::string out = text;
-  SDL_free(text);
-  return out;
+  read.What = text == nullptr || text[0] == '\0' ? ClipboardRead::Empty : ClipboardRead::Text;
+  if (text != nullptr) {
+    read.Bytes = text;
+    SDL_free(text);
+  }
+  if (read.Bytes.size() > limit) {
+    read.What = ClipboardRead::TooLong;
+    read.Bytes.clear();
+  }
+  return read;
 }
 
 void ReportFailure(const std::string& title, const std::string& text) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/x_clipboard.h"
+
 struct Surface;
 
 enum class WindowEventKind {
@@ -135,10 +137,11 @@ void CloseWindowSoon();
 void StartWindowTimer(int id, int periodMs);
 void StopWindowTimer(int id);
 
-// Called by the copy and paste handlers: the desktop's clipboard as UTF-8 text; reading
-// gives an empty text when it holds none.
+// Called by the copy and paste handlers: the desktop's clipboard as UTF-8 text. Reading
+// takes at most `limit` bytes and says what it found: text, nothing, something that is no
+// text (a picture), or a text too long (read no further).
 void WriteClipboard(const std::string& text);
-std::string ReadClipboard();
+ClipboardContent ReadClipboard(size_t limit);
 
 // Called when the application cannot go on: `text` on standard error after "kalvex: ",
 // and in a message box titled `title` when a display is there to show one.

@@ -268,6 +268,20 @@ expect "${SEQUENCE[@]}"
 poll shows || fail "pasted bytes that are no UTF-8 were not refused as kalvex-keys refuses them"
 SEQUENCE+=(CLR)
 press Escape
+# A copy of 4 MB (sent in pieces) is refused as too long, not as nothing; a picture as no
+# text.
+head -c 4000000 /dev/zero | tr '\0' '7' | xclip -selection clipboard -i
+SEQUENCE+=("paste:$(head -c 4097 /dev/zero | tr '\0' '7')")
+press ctrl+v
+expect "${SEQUENCE[@]}"
+poll shows || fail "a 4 MB paste was not refused as over 4096 characters"
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR' | xclip -selection clipboard -t image/png -i
+SEQUENCE+=(CLR 'paste:\x00')
+press Escape ctrl+v
+expect "${SEQUENCE[@]}"
+poll shows || fail "a picture on the clipboard was not refused as no text"
+SEQUENCE+=(CLR)
+press Escape
 
 press F1
 # An installed calculator opens the page installed beside it under share/.

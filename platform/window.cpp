@@ -22,6 +22,7 @@
 
 #include "platform/file_system.h"
 #include "platform/first_frame.h"
+#include "platform/locale_text.h"
 #include "platform/png_file.h"
 #include "platform/sdl_surface.h"
 #include "platform/startup_timing.h"
@@ -251,6 +252,8 @@ bool StartWindowSystem(std::string& error) {
   // own set is not UTF-8, the C library's UTF-8 locale stands in.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  // Dates in the panel and the paper of a PDF follow the desktop too; numbers never do.
+  FollowDesktopLocale();
   // A click on the calculator while another window has the focus is a key press too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The desktop ties the window to its menu entry and icon by these names: on X by

@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "calculator/text.h"
 #include "desk/tables.h"
+#include "platform/file_system.h"
+#include "platform/locale_text.h"
+#include "platform/print_job.h"
 #include "tools/key_driver.h"
+#include "ui/print_pdf.h"
 
 namespace {
 
@@ -27,6 +32,31 @@ void PrintStep(const DriverOptions& options, const std::string& token, const Ses
   } else {
     std::printf("%s\t%s\t%s\t%s\n", token.c_str(), r.Line.c_str(), r.Annunciators.c_str(), r.Value.c_str());
   }
+}
+
+// --pdf and --print: the table as a PDF on the locale's paper, written atomically, printed
+// with lp. False, with the reason on standard error, when either failed.
+bool PrintedTable(KeyDriver& driver, const DriverOptions& options) {
+  if (options.Pdf.empty() && !options.Print) return true;
+  FollowDesktopLocale();
+  const DeskPage page = options.Table >= 0 ? static_cast<DeskPage>(options.Table) : DeskPage::Schedule;
+  std::vector<uint8_t> pdf;
+  std::string why;
+  if (!PagePdf(driver.State(), page, driver.Schedule(), pdf, why)) {
+    std::fprintf(stderr, "kalvex-keys: cannot make the PDF: %s\n", why.c_str());
+    return false;
+  }
+  bool done = true;
+  if (!options.Pdf.empty() && !WriteFileAtomically(options.Pdf, pdf.data(), pdf.size(), &why, FileAccess::AsUsual)) {
+    std::fprintf(stderr, "kalvex-keys: cannot write the PDF %s: %s\n", QuotedForMessage(options.Pdf).c_str(), why.c_str());
+    done = false;
+  }
+  if (options.Print) {
+    const PrintOutcome printed = PrintPdf(pdf, PrintTitle(page));
+    std::fprintf(stderr, "kalvex-keys: %s\n", printed.Message.c_str());
+    done = done && printed.Sent;
+  }
+  return done;
 }
 
 }  // namespace
@@ -67,7 +97,7 @@ int main(int argc, char** argv) {
   }
   bool saved = driver.Finish(error);
   if (table) {
-    const Table t = PageTable(driver.State(), static_cast<DeskPage>(options.Table));
+    const Table t = PageTable(driver.State(), static_cast<DeskPage>(options.Table), driver.Schedule());
     std::fputs((options.Csv ? ToCsv(t) : ToTsv(t)).c_str(), stdout);
     if (!t.Note.empty()) std::fprintf(stderr, "kalvex-keys: %s\n", t.Note.c_str());
   } else if (!perStep) {
@@ -78,5 +108,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
     return 1;
   }
-  return 0;
+  return PrintedTable(driver, options) ? 0 : 1;
 }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/stat_sums_file.h"
 #include "calculator/calc_state.h"
+#include "desk/tables.h"
 #include "keypad/key_session.h"
 
 struct CalculatorView;
@@ -23,6 +25,13 @@ struct DriverOptions {
   int Scale = 0;           // the picture's device pixels per base unit; 0: the screen's own
   int Table = -1;          // a DeskPage to print after the keys instead of the report; -1 none
   int Panel = -1;          // a DeskPage the screenshot shows in the open panel; -1 closed
+  // The schedule's settings for this run, over those kept beside the state file.
+  std::optional<bool> CloseBalance;           // --close-balance
+  std::optional<CalendarDate> FirstDate;      // --first-date
+  std::optional<ScheduleYears> Years;         // --calendar-years
+  std::optional<bool> YearView;               // --year-view
+  std::string Pdf;         // the table (the schedule unless another is named) as a PDF file
+  bool Print = false;      // ... sent to the printer
 };
 
 enum class DriverAction {
@@ -55,6 +64,8 @@ class KeyDriver {
   bool Finish(std::string& error);
   SessionReport Report() const { return session_.Report(); }
   CalcState& State() { return session_.State(); }
+  // The schedule's settings: those beside the state file, with the options over them.
+  const ScheduleOptions& Schedule() const { return schedule_; }
   CalculatorView& View() { return *view_; }
 
  private:
@@ -63,6 +74,7 @@ class KeyDriver {
   std::unique_ptr<CalculatorView> view_;
   int folderLock_ = -1;     // the state file's folder, locked while it is in use
   StatSumsKeeper statSums_;  // the shifted statistics sums beside the state file
+  ScheduleOptions schedule_;
   std::string startError_;  // the first save failed: Finish reports it
 };
 

@@ -47,6 +47,7 @@ void SaveBeforeTheDisplayGoes() {
   SaveInEmergency(RunningApplication->Keeper, RunningApplication->State);
   SaveTape(RunningApplication->Tape, RunningApplication->State.Tape);
   SaveStatSums(RunningApplication->StatSums, RunningApplication->State.Shift);
+  SaveScheduleSettings(RunningApplication->ScheduleFile, RunningApplication->Panel.Schedule);
 }
 
 // --report-startup: the time to the first frame, and the phases it went to. The phases
@@ -139,9 +140,11 @@ int InitInstance(Application& app, const AppOptions& options) {
   if (app.Keeper.Owner) {
     StartTape(app.Tape, app.State.Tape, app.Keeper.Folder);
     StartStatSums(app.StatSums, app.State.Shift, app.Keeper.Folder);
+    StartScheduleSettings(app.ScheduleFile, app.Panel.Schedule, app.Keeper.Folder);
   } else {
     ReadTapeOnly(app.Keeper.Folder, app.State.Tape);
     ReadStatSumsOnly(app.Keeper.Folder, app.State.Shift);
+    ReadScheduleSettingsOnly(app.Keeper.Folder, app.Panel.Schedule);
   }
   app.TapeNoted = app.State.Tape.Version;
   if (app.Keeper.Owner) {
@@ -228,6 +231,9 @@ bool CreateMainWindow(Application& app) {
     // Nothing is lost but digits the registers' sums cannot give: the panel says so.
     app.Panel.Status = app.StatSums.StartMessage;
     app.Panel.StatusIsError = true;
+  } else if (!app.ScheduleFile.StartMessage.empty()) {
+    app.Panel.Status = app.ScheduleFile.StartMessage;
+    app.Panel.StatusIsError = true;
   }
   UpdateTitle(app);
   // The window's first size event places the picture, paints and presents it; all of it
@@ -272,8 +278,10 @@ int RunEventLoop(Application& app) {
       app.TapeNoted = app.State.Tape.Version;
       changed = changed || TapeChanged(app.Tape, app.State.Tape);
     }
-    // So are the shifted statistics sums, which change with the registers' sums.
+    // So are the shifted statistics sums, which change with the registers' sums, and the
+    // schedule's settings.
     changed = changed || (app.Running && StatSumsChanged(app.StatSums, app.State.Shift));
+    changed = changed || (app.Running && ScheduleSettingsChanged(app.ScheduleFile, app.Panel.Schedule));
     if (changed && !app.SavePending) {
       app.SavePending = true;
       StartWindowTimer(kSaveTimerId, kSaveDelayMs);

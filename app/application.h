@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/schedule_file.h"
 #include "app/stat_sums_file.h"
 #include "app/state_keeper.h"
 #include "app/tape_file.h"
@@ -37,6 +38,7 @@ struct Application {
   bool TouchedKey = false;                   // ... and it touched a key
   TapeKeeper Tape;                           // the tape file beside the state file
   StatSumsKeeper StatSums;                   // the shifted statistics sums beside it
+  ScheduleKeeper ScheduleFile;               // the schedule's settings (Panel.Schedule) beside it
   uint64_t TapeNoted = 0;                    // the tape's Version when a save was last asked for
   bool SavePending = false;                  // the save timer runs: later changes wait for it
   std::string CleanupText;                   // what the install clean-up did, for the panel

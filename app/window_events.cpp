@@ -179,6 +179,9 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::ClearTape, .Handler = OnClearTape},
     {.Kind = WindowEventKind::Wheel, .Handler = OnWheel},
     {.Kind = WindowEventKind::PanelPage, .Handler = OnPanelPage},
+    {.Kind = WindowEventKind::SavePdf, .Handler = OnSavePdf},
+    {.Kind = WindowEventKind::PrintPage, .Handler = OnPrintPage},
+    {.Kind = WindowEventKind::YearView, .Handler = OnYearView},
 };
 const size_t WindowEventCount = std::size(WindowEvents);
 
@@ -249,6 +252,7 @@ void OnTimer(Application& app, const WindowEvent& event) {
       SaveNow(app.Keeper, app.State);
       SaveTape(app.Tape, app.State.Tape);
       SaveStatSums(app.StatSums, app.State.Shift);
+      SaveScheduleSettings(app.ScheduleFile, app.Panel.Schedule);
       UpdateTitle(app);
       return;
     case kTooltipTimerId: {
@@ -303,6 +307,7 @@ void OnDestroy(Application& app, const WindowEvent&) {
   app.ExitCode = 0;
   SaveTape(app.Tape, app.State.Tape);
   SaveStatSums(app.StatSums, app.State.Shift);
+  SaveScheduleSettings(app.ScheduleFile, app.Panel.Schedule);
   if (!SaveAtClose(app.Keeper, app.State)) {
     // The user must know before the window goes: the work since the last save is lost.
     ReportFailure(kWindowTitle, "the calculator's state could not be saved to " + app.Keeper.Path + ": " +

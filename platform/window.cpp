@@ -194,6 +194,8 @@ WindowEvent Translate(const SDL_Event& e) {
         out.Kind = WindowEventKind::Help;
       } else if (key == SDLK_F2 && e.key.repeat == 0) {
         out.Kind = WindowEventKind::PanelToggle;
+      } else if (key == SDLK_F3 && e.key.repeat == 0) {
+        out.Kind = WindowEventKind::YearView;
       } else if ((key == SDLK_LCTRL || key == SDLK_RCTRL) && e.key.repeat == 0) {
         out.Kind = WindowEventKind::KeyMapHold;
       } else if (control && e.key.repeat == 0) {
@@ -202,6 +204,7 @@ WindowEvent Translate(const SDL_Event& e) {
         if (key == SDLK_c) out.Kind = shift ? WindowEventKind::CopyTable : WindowEventKind::Copy;
         if (key == SDLK_v) out.Kind = shift ? WindowEventKind::PasteFlows : WindowEventKind::Paste;
         if (key == SDLK_s) out.Kind = WindowEventKind::SaveTable;
+        if (key == SDLK_p) out.Kind = shift ? WindowEventKind::PrintPage : WindowEventKind::SavePdf;
         if (shift && (key == SDLK_DELETE || key == SDLK_BACKSPACE)) out.Kind = WindowEventKind::ClearTape;
         if (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS) out.Kind = WindowEventKind::ZoomIn;
         if (key == SDLK_MINUS || key == SDLK_KP_MINUS) out.Kind = WindowEventKind::ZoomOut;

@@ -257,6 +257,7 @@ bool KeyDriver::Finish(std::string& error) {
   panel.Open = options_.Panel >= 0;
   if (panel.Open) panel.Page = static_cast<DeskPage>(options_.Panel);
   panel.Scroll = panel.Page == DeskPage::Tape ? -1 : 0;
+  panel.Schedule = schedule_;
   SurfaceHandle picture = options_.Screenshot.empty() ? nullptr : WindowPicture(*view_, panel, session_.State());
   if (!options_.Screenshot.empty() && (!picture || !SavePng(*picture, options_.Screenshot))) {
     error = "cannot write the screenshot " + QuotedForMessage(options_.Screenshot);

@@ -55,13 +55,15 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}, ${found}")
 ]=])
 # The display font is found by name through fontconfig (Tahoma from Wine's fonts, DejaVu
 # Sans for what it lacks); fontconfig is opened with dlopen only when the font cache is
-# stale, so the library scan cannot see it and it is named here. F1 hands the help page to
-# the desktop's browser via xdg-open.
+# stale, so the library scan cannot see it and it is named here; so is cairo, opened only when
+# a PDF is made or printed. F1 hands the help page to the desktop's browser via xdg-open, and
+# printing hands the PDF to CUPS's lp (cups-client), where the desktop has a print system.
 # Our own SDL2 is linked in and opens the display's libraries when the window opens on it
 # (scripts/build-sdl.sh), so the library scan does not see those either: X's are needed,
 # Wayland's only for SDL_VIDEODRIVER=wayland.
-set(KALVEX_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core, libfontconfig1")
+set(KALVEX_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core, libfontconfig1, libcairo2")
 set(KALVEX_PACKAGE_RECOMMENDS "xdg-utils")
+set(KALVEX_PACKAGE_SUGGESTS "cups-client")
 if(TARGET PkgConfig::OWN_SDL2)
   string(APPEND KALVEX_PACKAGE_DEPENDS ", libx11-6, libxext6")
   string(APPEND KALVEX_PACKAGE_RECOMMENDS
@@ -69,5 +71,6 @@ if(TARGET PkgConfig::OWN_SDL2)
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KALVEX_PACKAGE_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${KALVEX_PACKAGE_RECOMMENDS}")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "${KALVEX_PACKAGE_SUGGESTS}")
 
 include(CPack)

@@ -52,10 +52,16 @@ for program in kalvex kalvex-keys; do
     has_dependency "$owner" || fail "$program links $library of $owner, which Depends does not name: $(field Depends)"
   done
 done
-# fontconfig is opened with dlopen, which no library scan sees.
-for package in fonts-wine fonts-dejavu-core libfontconfig1; do
+# fontconfig and cairo are opened with dlopen, which no library scan sees; neither program
+# links cairo, so the calculator starts without it.
+for package in fonts-wine fonts-dejavu-core libfontconfig1 libcairo2; do
   has_dependency "$package" || fail "Depends does not name $package: $(field Depends)"
 done
+for program in kalvex kalvex-keys; do
+  if objdump -p "$build/$program" | grep -q 'NEEDED.*libcairo'; then fail "$program links cairo"; fi
+done
+suggests=$(field Suggests | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+grep -qx cups-client <<<"$suggests" || fail "Suggests does not name cups-client (lp): $(field Suggests)"
 recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 grep -qx xdg-utils <<<"$recommends" || fail "Recommends does not name xdg-utils: $(field Recommends)"
 # The SDL2 linked in opens X's libraries itself, which no library scan sees.

@@ -155,7 +155,11 @@ PrintOutcome PrintPdf(const std::vector<uint8_t>& pdf, const std::string& title,
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (late) return {false, "not printed: lp did not answer within " + std::to_string(timeoutMs / 1000) + " seconds"};
+  if (late) {
+    const std::string limit =
+        timeoutMs >= 1000 ? std::to_string(timeoutMs / 1000) + " seconds" : std::to_string(timeoutMs) + " ms";
+    return {false, "not printed: lp did not answer within " + limit};
+  }
   const std::string said = FirstLine(answer);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && written == pdf.size()) {
     return {true, said.empty() ? std::string("sent to the printer") : "sent to the printer: " + said};

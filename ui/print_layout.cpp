@@ -81,8 +81,9 @@ std::vector<PrintedPage> LayOutPrint(const PrintInput& in, const PrintMeasure& m
   std::vector<double> width = widths(size);
   double total = 0;
   for (double w : width) total += w;
-  if (total > room && total > 0) {
-    size = std::max(kPrintLeastTextSize, size * room / total);
+  const double pads = 2 * kCellPad * static_cast<double>(columns);
+  if (total > room && total > pads && room > pads) {
+    size = std::max(kPrintLeastTextSize, size * (room - pads) / (total - pads));
     width = widths(size);
     total = 0;
     for (double w : width) total += w;

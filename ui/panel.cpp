@@ -53,7 +53,8 @@ std::u16string StatusText(const PanelState& p, const Table& t) {
 
 uint32_t StatusInk(const PanelState& p, const Table& t) {
   if (!p.Status.empty()) return p.StatusIsError ? kErrorInk : kOkInk;
-  return t.Note.empty() ? kFaint : kErrorInk;
+  // A note on a page with rows says how to read them; one on an empty page why it is empty.
+  return t.Note.empty() || !t.Rows.empty() ? kFaint : kErrorInk;
 }
 
 void PaintTabs(Surface& g, const PanelState& p, const Font& tabs, int u) {

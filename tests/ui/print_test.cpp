@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -120,7 +122,8 @@ class PrintedPdf : public testing::Test {
  protected:
   void SetUp() override {
     for (const char* v : {"LC_ALL", "LANG", "LC_PAPER", "LC_TIME"}) unsetenv(v);
-    path_ = testing::TempDir() + "kalvex-print-test.pdf";
+    // Each test runs as a process of its own, side by side with the others.
+    path_ = testing::TempDir() + "kalvex-print-test-" + std::to_string(getpid()) + ".pdf";
   }
   void TearDown() override { std::remove(path_.c_str()); }
   // The PDF of the page for these keys, written out; false if it could not be made.

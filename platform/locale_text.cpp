@@ -34,26 +34,27 @@ void FollowDesktopLocale() {
   std::setlocale(LC_PAPER, "");
 }
 
-std::string LocalDateText(int year, int month, int day) {
-  char text[128];
-  if (IsCLocale(std::setlocale(LC_TIME, nullptr))) {
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return text;
-  }
-  // The locale's own order and separators, with four-digit years.
-  std::string format = nl_langinfo(D_FMT);
-  for (size_t at = format.find("%y"); at != std::string::npos; at = format.find("%y", at + 2)) format[at + 1] = 'Y';
+std::string DateInFormat(const std::string& format, int year, int month, int day) {
+  std::string wide = format;
+  for (size_t at = wide.find("%y"); at != std::string::npos; at = wide.find("%y", at + 2)) wide[at + 1] = 'Y';
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
   tm.tm_mday = day;
   tm.tm_hour = 12;
-  const size_t length = std::strftime(text, sizeof text, format.c_str(), &tm);
+  char text[128];
+  const size_t length = wide.empty() ? 0 : std::strftime(text, sizeof text, wide.c_str(), &tm);
   if (length == 0) {
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
     return text;
   }
   return std::string(text, length);
+}
+
+std::string LocalDateText(int year, int month, int day) {
+  // The C locale's date format (01/31/25) is no desktop's choice: ISO 8601 stands for it.
+  if (IsCLocale(std::setlocale(LC_TIME, nullptr))) return DateInFormat("%Y-%m-%d", year, month, day);
+  return DateInFormat(nl_langinfo(D_FMT), year, month, day);
 }
 
 std::string TodayText() {

@@ -16,6 +16,8 @@ void FollowDesktopLocale();
 std::string LocalDateText(int year, int month, int day);
 // Today's date in the same form.
 std::string TodayText();
+// A day in a strftime date format (a locale's D_FMT), two-digit years made four.
+std::string DateInFormat(const std::string& format, int year, int month, int day);
 
 enum class PaperSize { A4, Letter };
 // Letter where the locale's paper is (the United States, Canada, Mexico, the Philippines

@@ -62,11 +62,18 @@ int PrintRowsPerPage(double paperHeight, size_t headerLines) {
   return std::max(1, static_cast<int>(std::floor((paperHeight - kFootBand - RowsTop(headerLines)) / kPrintRowHeight)));
 }
 
-std::vector<PrintedPage> LayOutPrint(const PrintInput& in, const PrintMeasure& measure) {
-  const double left = kPrintMargin;
-  const double room = in.Width - 2 * kPrintMargin;
+namespace {
 
-  // Each column as wide as its widest text; a table wider than the paper is set smaller.
+// The columns across the paper: each as wide as its widest text, the whole set smaller
+// where it is wider than the paper.
+struct ColumnSet {
+  double Size = kPrintTextSize;
+  std::vector<double> Left;
+  std::vector<double> Width;
+  double Total = 0;
+};
+
+ColumnSet SetColumns(const PrintInput& in, const PrintMeasure& measure, double room) {
   const size_t columns = in.Columns.size();
   auto widths = [&](double size) {
     std::vector<double> w(columns, 0.0);
@@ -77,34 +84,109 @@ std::vector<PrintedPage> LayOutPrint(const PrintInput& in, const PrintMeasure& m
     for (double& x : w) x += 2 * kCellPad;
     return w;
   };
-  double size = kPrintTextSize;
-  std::vector<double> width = widths(size);
-  double total = 0;
-  for (double w : width) total += w;
+  auto sum = [](const std::vector<double>& w) {
+    double total = 0;
+    for (double x : w) total += x;
+    return total;
+  };
+  ColumnSet set;
+  set.Width = widths(set.Size);
+  set.Total = sum(set.Width);
+  // The padding keeps its size: the texts shrink by the room they have.
   const double pads = 2 * kCellPad * static_cast<double>(columns);
-  if (total > room && total > pads && room > pads) {
-    size = std::max(kPrintLeastTextSize, size * (room - pads) / (total - pads));
-    width = widths(size);
-    total = 0;
-    for (double w : width) total += w;
+  if (set.Total > room && set.Total > pads && room > pads) {
+    set.Size = std::max(kPrintLeastTextSize, set.Size * (room - pads) / (set.Total - pads));
+    set.Width = widths(set.Size);
+    set.Total = sum(set.Width);
   }
   // Room to spare goes to the columns alike, up to a point: figures stay near their heads.
-  if (total < room && columns > 0) {
-    const double extra = std::min(36.0, (room - total) / static_cast<double>(columns));
-    for (double& w : width) w += extra;
-    total += extra * static_cast<double>(columns);
+  if (set.Total < room && columns > 0) {
+    const double extra = std::min(36.0, (room - set.Total) / static_cast<double>(columns));
+    for (double& w : set.Width) w += extra;
+    set.Total += extra * static_cast<double>(columns);
   }
-  std::vector<double> columnLeft(columns, left);
-  for (size_t c = 1; c < columns; ++c) columnLeft[c] = columnLeft[c - 1] + width[c - 1];
+  set.Left.assign(columns, kPrintMargin);
+  for (size_t c = 1; c < columns; ++c) set.Left[c] = set.Left[c - 1] + set.Width[c - 1];
+  return set;
+}
 
-  auto cellText = [&](PrintedPage& page, size_t c, double baseline, const PrintCell& cell, bool bold) {
-    const double x = cell.Right ? columnLeft[c] + width[c] - kCellPad : columnLeft[c] + kCellPad;
-    page.Texts.push_back({.X = x, .Baseline = baseline, .Text = cell.Text, .Size = size, .Bold = bold,
+// Draws one page's texts and bands.
+class PageWriter {
+ public:
+  PageWriter(const PrintInput& in, const ColumnSet& columns, const PrintMeasure& measure)
+      : in_(in), columns_(columns), measure_(measure) {}
+
+  // The title and the header lines; returns where the column heads go.
+  double Header(PrintedPage& page) const {
+    double y = kPrintMargin;
+    Line(page, kPrintMargin, y + kPrintTitleSize, in_.Title, kPrintTitleSize, true, kInk);
+    y += kTitleBand;
+    for (const std::string& line : in_.HeaderLines) {
+      Line(page, kPrintMargin, y + 9, line, kPrintTextSize, false, kFaint);
+      y += kHeaderLine;
+    }
+    return y + kGap;
+  }
+
+  void Footer(PrintedPage& page, size_t number, size_t pages) const {
+    const std::string text = "page " + std::to_string(number) + " of " + std::to_string(pages);
+    Line(page, in_.Width / 2 - measure_(text, kPrintTextSize, false) / 2, in_.Height - kFootBand + 20, text,
+         kPrintTextSize, false, kFaint);
+  }
+
+  // The column heads at `y`, then rows [first, last) under them; returns the end of the last.
+  double Rows(PrintedPage& page, double y, size_t first, size_t last) const {
+    page.Bands.push_back({.X = kPrintMargin, .Y = y, .Width = columns_.Total, .Height = kHeadBand, .Paper = kHeadPaper});
+    for (size_t c = 0; c < in_.Columns.size(); ++c) Cell(page, c, y + 10, in_.Columns[c], true);
+    y += kHeadBand;
+    for (size_t r = first; r < last; ++r) {
+      const RowKind kind = r < in_.Kinds.size() ? in_.Kinds[r] : RowKind::Plain;
+      if (kind != RowKind::Plain) {
+        page.Bands.push_back(
+            {.X = kPrintMargin, .Y = y, .Width = columns_.Total, .Height = kPrintRowHeight, .Paper = PaperOf(kind)});
+      }
+      for (size_t c = 0; c < in_.Rows[r].size() && c < in_.Columns.size(); ++c) {
+        Cell(page, c, y + 9, in_.Rows[r][c], kind == RowKind::Total || kind == RowKind::Closing);
+      }
+      y += kPrintRowHeight;
+    }
+    return y;
+  }
+
+  void Note(PrintedPage& page, double y, const std::vector<std::string>& lines) const {
+    y += kGap;
+    for (const std::string& line : lines) {
+      Line(page, kPrintMargin, y + 9, line, kPrintTextSize, false, kFaint);
+      y += kHeaderLine;
+    }
+  }
+
+ private:
+  static void Line(PrintedPage& page, double x, double baseline, const std::string& text, double size, bool bold,
+                   uint32_t ink) {
+    page.Texts.push_back(
+        {.X = x, .Baseline = baseline, .Text = text, .Size = size, .Bold = bold, .RightAligned = false, .Ink = ink});
+  }
+
+  void Cell(PrintedPage& page, size_t c, double baseline, const PrintCell& cell, bool bold) const {
+    const double x = cell.Right ? columns_.Left[c] + columns_.Width[c] - kCellPad : columns_.Left[c] + kCellPad;
+    page.Texts.push_back({.X = x, .Baseline = baseline, .Text = cell.Text, .Size = columns_.Size, .Bold = bold,
                           .RightAligned = cell.Right, .Ink = kInk});
-  };
+  }
 
+  const PrintInput& in_;
+  const ColumnSet& columns_;
+  const PrintMeasure& measure_;
+};
+
+}  // namespace
+
+std::vector<PrintedPage> LayOutPrint(const PrintInput& in, const PrintMeasure& measure) {
+  const double room = in.Width - 2 * kPrintMargin;
+  const ColumnSet columns = SetColumns(in, measure, room);
+  const PageWriter writer(in, columns, measure);
   const double rowsTop = RowsTop(in.HeaderLines.size());
-  const int perPage = PrintRowsPerPage(in.Height, in.HeaderLines.size());
+  const size_t perPage = static_cast<size_t>(PrintRowsPerPage(in.Height, in.HeaderLines.size()));
   const std::vector<std::string> note =
       in.Note.empty() ? std::vector<std::string>{} : Wrapped(in.Note, room, kPrintTextSize, measure);
   // The note follows the last row, on a page of its own where the last has no room.
@@ -112,55 +194,16 @@ std::vector<PrintedPage> LayOutPrint(const PrintInput& in, const PrintMeasure& m
   size_t pages = std::max<size_t>(1, (rows + perPage - 1) / perPage);
   const size_t onLast = rows - (pages - 1) * perPage;
   const double noteHeight = note.empty() ? 0 : kGap + static_cast<double>(note.size()) * kHeaderLine;
-  const bool notePage = rows > 0 && rowsTop + static_cast<double>(onLast) * kPrintRowHeight + noteHeight >
-                                         in.Height - kFootBand;
-  if (notePage) ++pages;
+  if (rows > 0 && rowsTop + static_cast<double>(onLast) * kPrintRowHeight + noteHeight > in.Height - kFootBand) ++pages;
 
   std::vector<PrintedPage> out(pages);
   for (size_t p = 0; p < pages; ++p) {
     PrintedPage& page = out[p];
-    double y = kPrintMargin;
-    page.Texts.push_back({.X = left, .Baseline = y + kPrintTitleSize, .Text = in.Title, .Size = kPrintTitleSize,
-                          .Bold = true, .RightAligned = false, .Ink = kInk});
-    y += kTitleBand;
-    for (const std::string& line : in.HeaderLines) {
-      page.Texts.push_back({.X = left, .Baseline = y + 9, .Text = line, .Size = kPrintTextSize, .Bold = false,
-                            .RightAligned = false, .Ink = kFaint});
-      y += kHeaderLine;
-    }
-    y += kGap;
-    page.Texts.push_back({.X = in.Width / 2 - measure("page " + std::to_string(p + 1) + " of " + std::to_string(pages),
-                                                       kPrintTextSize, false) / 2,
-                          .Baseline = in.Height - kFootBand + 20,
-                          .Text = "page " + std::to_string(p + 1) + " of " + std::to_string(pages),
-                          .Size = kPrintTextSize, .Bold = false, .RightAligned = false, .Ink = kFaint});
-    const size_t first = p * static_cast<size_t>(perPage);
-    const size_t last = std::min(rows, first + static_cast<size_t>(perPage));
-    double rowY = rowsTop;
-    if (first < rows || rows == 0) {
-      page.Bands.push_back({.X = left, .Y = y, .Width = total, .Height = kHeadBand, .Paper = kHeadPaper});
-      for (size_t c = 0; c < columns; ++c) cellText(page, c, y + 10, in.Columns[c], true);
-      for (size_t r = first; r < last; ++r) {
-        const RowKind kind = r < in.Kinds.size() ? in.Kinds[r] : RowKind::Plain;
-        if (kind != RowKind::Plain) {
-          page.Bands.push_back({.X = left, .Y = rowY, .Width = total, .Height = kPrintRowHeight, .Paper = PaperOf(kind)});
-        }
-        for (size_t c = 0; c < in.Rows[r].size() && c < columns; ++c) {
-          cellText(page, c, rowY + 9, in.Rows[r][c], kind == RowKind::Total || kind == RowKind::Closing);
-        }
-        rowY += kPrintRowHeight;
-      }
-    } else {
-      rowY = y;
-    }
-    if (p == pages - 1 && !note.empty()) {
-      rowY += kGap;
-      for (const std::string& line : note) {
-        page.Texts.push_back({.X = left, .Baseline = rowY + 9, .Text = line, .Size = kPrintTextSize, .Bold = false,
-                              .RightAligned = false, .Ink = kFaint});
-        rowY += kHeaderLine;
-      }
-    }
+    double y = writer.Header(page);
+    writer.Footer(page, p + 1, pages);
+    const size_t first = p * perPage;
+    if (first < rows || rows == 0) y = writer.Rows(page, y, first, std::min(rows, first + perPage));
+    if (p == pages - 1 && !note.empty()) writer.Note(page, y, note);
   }
   return out;
 }

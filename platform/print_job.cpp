@@ -106,6 +106,52 @@ pid_t StartLp(const std::string& lp, const std::string& title, int& input, int& 
   return pid;
 }
 
+// What passed between us and lp: the bytes of the PDF it took, what it said, and whether
+// the deadline came first.
+struct Exchange {
+  size_t Written = 0;
+  std::string Answer;
+  bool Late = false;
+};
+
+// The PDF goes in and lp's answer comes out at the same time, so neither pipe fills up;
+// both ends are closed on return.
+Exchange TalkToLp(int input, int output, const std::vector<uint8_t>& pdf, int timeoutMs) {
+  Exchange x;
+  fcntl(input, F_SETFL, O_NONBLOCK);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (output >= 0) {
+    pollfd fds[2] = {{output, POLLIN, 0}, {input, POLLOUT, 0}};
+    const int left = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+    if (left <= 0) {
+      x.Late = true;
+      break;
+    }
+    if (poll(fds, input >= 0 ? 2 : 1, left) < 0 && errno != EINTR) break;
+    if (input >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+      const ssize_t n = write(input, pdf.data() + x.Written, pdf.size() - x.Written);
+      if (n > 0) x.Written += static_cast<size_t>(n);
+      if (x.Written == pdf.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+        close(input);
+        input = -1;
+      }
+    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      char buffer[1024];
+      const ssize_t n = read(output, buffer, sizeof buffer);
+      if (n > 0 && x.Answer.size() < 65536) x.Answer.append(buffer, static_cast<size_t>(n));
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        close(output);
+        output = -1;
+      }
+    }
+  }
+  if (input >= 0) close(input);
+  if (output >= 0) close(output);
+  return x;
+}
+
 }  // namespace
 
 PrintOutcome PrintPdf(const std::vector<uint8_t>& pdf, const std::string& title, int timeoutMs) {
@@ -116,56 +162,22 @@ PrintOutcome PrintPdf(const std::vector<uint8_t>& pdf, const std::string& title,
   int output = -1;
   const pid_t pid = StartLp(lp, title, input, output);
   if (pid < 0) return {false, "not printed: lp could not be started: " + std::string(std::strerror(errno))};
-  fcntl(input, F_SETFL, O_NONBLOCK);
-  std::string answer;
-  size_t written = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  bool late = false;
-  // The PDF goes in and lp's answer comes out at the same time, so neither pipe fills up.
-  while (output >= 0) {
-    pollfd fds[2] = {{output, POLLIN, 0}, {input, POLLOUT, 0}};
-    const int left = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
-    if (left <= 0) {
-      late = true;
-      break;
-    }
-    if (poll(fds, input >= 0 ? 2 : 1, left) < 0 && errno != EINTR) break;
-    if (input >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-      const ssize_t n = write(input, pdf.data() + written, pdf.size() - written);
-      if (n > 0) written += static_cast<size_t>(n);
-      if (written == pdf.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        close(input);
-        input = -1;
-      }
-    }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      char buffer[1024];
-      const ssize_t n = read(output, buffer, sizeof buffer);
-      if (n > 0 && answer.size() < 65536) answer.append(buffer, static_cast<size_t>(n));
-      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-        close(output);
-        output = -1;
-      }
-    }
-  }
-  if (input >= 0) close(input);
-  if (output >= 0) close(output);
-  if (late) kill(pid, SIGTERM);
+  const Exchange x = TalkToLp(input, output, pdf, timeoutMs);
+  if (x.Late) kill(pid, SIGTERM);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (late) {
+  if (x.Late) {
     const std::string limit =
         timeoutMs >= 1000 ? std::to_string(timeoutMs / 1000) + " seconds" : std::to_string(timeoutMs) + " ms";
     return {false, "not printed: lp did not answer within " + limit};
   }
-  const std::string said = FirstLine(answer);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && written == pdf.size()) {
+  const std::string said = FirstLine(x.Answer);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && x.Written == pdf.size()) {
     return {true, said.empty() ? std::string("sent to the printer") : "sent to the printer: " + said};
   }
-  if (answer.find("No default destination") != std::string::npos ||
-      answer.find("no default destination") != std::string::npos) {
+  if (x.Answer.find("No default destination") != std::string::npos ||
+      x.Answer.find("no default destination") != std::string::npos) {
     return {false, "not printed: no printer is set up (" + said + ")"};
   }
   return {false, "not printed: " + (said.empty() ? std::string("lp failed") : said)};

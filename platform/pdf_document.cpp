@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -32,6 +33,7 @@ struct Cairo {
   decltype(&cairo_rectangle) Rectangle = nullptr;
   decltype(&cairo_fill) Fill = nullptr;
   decltype(&cairo_show_page) ShowPage = nullptr;
+  decltype(&cairo_debug_reset_static_data) ResetStaticData = nullptr;  // optional
 };
 
 template <typename Function>
@@ -67,6 +69,12 @@ const Cairo& LoadCairo() {
       return;
     }
     Bind(handle, c.SetMetadata, "cairo_pdf_surface_set_metadata");
+    // cairo keeps the fonts it found (and fontconfig's patterns for them) for the rest of
+    // the run; they are released at exit, when no document is left, so that leak checkers
+    // see nothing of them.
+    if (Bind(handle, c.ResetStaticData, "cairo_debug_reset_static_data")) {
+      std::atexit([] { cairo.ResetStaticData(); });
+    }
     c.Ready = true;
   });
   return cairo;

@@ -38,7 +38,6 @@ void PrintStep(const DriverOptions& options, const std::string& token, const Ses
 // with lp. False, with the reason on standard error, when either failed.
 bool PrintedTable(KeyDriver& driver, const DriverOptions& options) {
   if (options.Pdf.empty() && !options.Print) return true;
-  FollowDesktopLocale();
   const DeskPage page = options.Table >= 0 ? static_cast<DeskPage>(options.Table) : DeskPage::Schedule;
   std::vector<uint8_t> pdf;
   std::string why;
@@ -79,6 +78,9 @@ int main(int argc, char** argv) {
     case DriverAction::Run:
       break;
   }
+  // Dates in the panel's picture and the PDF, and the PDF's paper, as the window has them;
+  // the tables' text and the report never follow the locale.
+  FollowDesktopLocale();
   KeyDriver driver(options);
   if (!driver.Start(error)) {
     std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());

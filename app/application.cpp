@@ -139,6 +139,8 @@ int InitInstance(Application& app, const AppOptions& options) {
   }
 
   ResetTransientState(app.State);
+  // The schedule's settings are kept beside the state file with the rest.
+  app.Keeper.Schedule = &app.Panel.Schedule;
   StartKeeping(app.Keeper, app.State, claim == InstanceClaim::First,
                claim == InstanceClaim::Unlocked ? NotOwned::Unlockable : NotOwned::ByAnother, lockError);
   if (claim == InstanceClaim::First) {

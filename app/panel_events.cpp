@@ -1,5 +1,6 @@
 // The panel's events: opening and closing it, its pages, scrolling, the flows edited from
-// it, and carrying its tables out (the clipboard, a CSV file, a pasted column of flows).
+// it, the schedule's settings, and carrying its tables out (the clipboard, a CSV or PDF
+// file, the printer, a pasted column of flows).
 //
 // The keyboard stays the calculator's: every key it types acts on the calculator as
 // before. The panel takes only what the calculator has no use for (PgUp, PgDn, Home, End,
@@ -16,6 +17,8 @@
 #include "keypad/pasted_number.h"
 #include "keypad/queries.h"
 #include "platform/file_system.h"
+#include "platform/print_job.h"
+#include "ui/print_pdf.h"
 
 namespace {
 
@@ -77,47 +80,131 @@ void StoreIntoFlow(Application& app, bool count) {
   }
 }
 
-void StartPrompt(Application& app) {
-  app.Panel.Prompting = true;
-  app.Panel.ConfirmReplace = false;
-  app.Panel.Prompt = Shown(DefaultFolder() + "/kalvex-" + std::string(DeskPageName(app.Panel.Page)) + ".csv");
-  SayInPanel(app, "name the CSV file: Enter saves, Esc cancels");
+using Asking = PanelState::Asking;
+
+const char* ExtensionOf(Asking asks) { return asks == Asking::PdfFile ? ".pdf" : ".csv"; }
+
+void StartPrompt(Application& app, Asking asks) {
+  PanelState& p = app.Panel;
+  p.Prompting = true;
+  p.Asks = asks;
+  p.ConfirmReplace = false;
+  if (asks == Asking::FirstDate) {
+    p.Prompt = p.Schedule.FirstDate ? FromUtf8(IsoDateText(*p.Schedule.FirstDate)) : u"";
+    SayInPanel(app, "the first payment's date, as 2025-01-31: Enter sets it, Enter on nothing takes the dates "
+                    "away, Esc cancels");
+    return;
+  }
+  p.Prompt = Shown(DefaultFolder() + "/kalvex-" + std::string(DeskPageName(p.Page)) + ExtensionOf(asks));
+  SayInPanel(app, std::string("name the ") + (asks == Asking::PdfFile ? "PDF" : "CSV") +
+                      " file: Enter saves, Esc cancels");
 }
 
-void SavePrompted(Application& app) {
+void SetFirstDate(Application& app) {
+  PanelState& p = app.Panel;
+  const std::string typed = ToUtf8(p.Prompt);
+  if (typed.empty()) {
+    p.Schedule.FirstDate.reset();
+    p.Prompting = false;
+    SayInPanel(app, "the schedule has no dates now");
+    return;
+  }
+  const std::optional<CalendarDate> date = ParseIsoDate(typed);
+  if (!date) {
+    SayInPanel(app, "not a date: " + typed + " (year-month-day, as 2025-01-31, from " + std::to_string(kFirstDateYear) +
+                        " to " + std::to_string(kLastDateYear) + ")",
+               true);
+    return;
+  }
+  p.Schedule.FirstDate = date;
+  p.Prompting = false;
+  SayInPanel(app, "first payment on " + ShownCellText(app.State, {.Kind = CellKind::Date,
+                                                                  .Number = static_cast<double>(DayNumber(*date)),
+                                                                  .Text = {}}) +
+                      ": each row has its date");
+}
+
+// The file the prompt names, once the user agreed to replace one that is there; empty
+// while waiting for that, or when it cannot be written.
+std::string ChosenFile(Application& app) {
   const std::string typed = ToUtf8(app.Panel.Prompt);
   if (typed.empty()) {
     SayInPanel(app, "no file name", true);
-    return;
+    return {};
   }
-  const std::string path = CsvPathFor(typed, HomeDirectory(), DefaultFolder());
+  const std::string path = CsvPathFor(typed, HomeDirectory(), DefaultFolder(), ExtensionOf(app.Panel.Asks));
   switch (KindOf(path)) {
     case PathKind::Other:
       SayInPanel(app, "not saved: " + typed + " is a folder or no regular file", true);
       app.Panel.ConfirmReplace = false;
-      return;
+      return {};
     case PathKind::Regular:
       if (!app.Panel.ConfirmReplace) {
         app.Panel.ConfirmReplace = true;
         SayInPanel(app, typed + " exists: Enter replaces it, Esc keeps it", true);
-        return;
+        return {};
       }
       break;
     case PathKind::Missing:
       break;
   }
-  const Table t = PageTable(app.State, app.Panel.Page);
-  const std::string csv = ToCsv(t);
+  return path;
+}
+
+void SavePrompted(Application& app) {
+  if (app.Panel.Asks == Asking::FirstDate) {
+    SetFirstDate(app);
+    return;
+  }
+  const std::string path = ChosenFile(app);
+  if (path.empty()) return;
+  const DeskPage page = app.Panel.Page;
+  std::vector<uint8_t> bytes;
   std::string why;
-  if (!WriteFileAtomically(path, reinterpret_cast<const uint8_t*>(csv.data()), csv.size(), &why,
-                           FileAccess::AsUsual)) {
+  std::string what;
+  if (app.Panel.Asks == Asking::PdfFile) {
+    if (!PagePdf(app.State, page, app.Panel.Schedule, bytes, why)) {
+      SayInPanel(app, "no PDF made: " + why, true);
+      app.Panel.ConfirmReplace = false;
+      return;
+    }
+    what = "saved " + PageWord(page) + " as PDF: ";
+  } else {
+    const Table t = PageTable(app.State, page, app.Panel.Schedule);
+    const std::string csv = ToCsv(t);
+    bytes.assign(csv.begin(), csv.end());
+    what = "saved " + PageWord(page) + " (" + std::to_string(t.Rows.size()) + " rows) as ";
+  }
+  if (!WriteFileAtomically(path, bytes.data(), bytes.size(), &why, FileAccess::AsUsual)) {
     SayInPanel(app, "not saved: " + why, true);
     app.Panel.ConfirmReplace = false;
     return;
   }
   app.Panel.Prompting = false;
   app.Panel.ConfirmReplace = false;
-  SayInPanel(app, "saved " + PageWord(app.Panel.Page) + " (" + std::to_string(t.Rows.size()) + " rows) as " + ToUtf8(Shown(path)));
+  SayInPanel(app, what + ToUtf8(Shown(path)));
+}
+
+// The buttons that change how the schedule is laid out.
+void ToggleSchedule(Application& app, PanelButton button) {
+  ScheduleOptions& o = app.Panel.Schedule;
+  switch (button) {
+    case PanelButton::YearView:
+      o.YearView = !o.YearView;
+      app.Panel.Scroll = 0;
+      SayInPanel(app, o.YearView ? "one row per year (F3 for every period)" : "one row per period");
+      return;
+    case PanelButton::CloseBalance:
+      o.CloseBalance = !o.CloseBalance;
+      SayInPanel(app, o.CloseBalance ? "the last payment closes the balance to 0" : "the schedule ends as AMORT's does");
+      return;
+    case PanelButton::CalendarYears:
+      o.Years = o.Years == ScheduleYears::Calendar ? ScheduleYears::Loan : ScheduleYears::Calendar;
+      SayInPanel(app, o.Years == ScheduleYears::Calendar ? "year rows by calendar year" : "year rows by loan year");
+      return;
+    default:
+      return;
+  }
 }
 
 bool PromptKey(Application& app, const WindowEvent& event) {
@@ -128,7 +215,7 @@ bool PromptKey(Application& app, const WindowEvent& event) {
       return true;
     case WindowKey::Escape:
       p.Prompting = false;
-      SayInPanel(app, "not saved");
+      SayInPanel(app, p.Asks == Asking::FirstDate ? "the dates are as they were" : "not saved");
       return true;
     case WindowKey::Backspace:
       if (!p.Prompt.empty()) p.Prompt.pop_back();
@@ -182,6 +269,12 @@ void OnPanelClick(Application& app, int x, int y) {
         case PanelButton::ClearTape: OnClearTape(app, {}); return;
         case PanelButton::StoreAmount: StoreIntoFlow(app, false); break;
         case PanelButton::StoreCount: StoreIntoFlow(app, true); break;
+        case PanelButton::Pdf: OnSavePdf(app, {}); return;
+        case PanelButton::Print: OnPrintPage(app, {}); return;
+        case PanelButton::FirstDate: StartPrompt(app, Asking::FirstDate); break;
+        case PanelButton::YearView:
+        case PanelButton::CloseBalance:
+        case PanelButton::CalendarYears: ToggleSchedule(app, hit.Button); break;
       }
       break;
     case PanelHit::What::Nothing:
@@ -256,12 +349,47 @@ void OnCopyTable(Application& app, const WindowEvent&) {
 }
 
 void OnSaveTable(Application& app, const WindowEvent&) {
-  if (app.Panel.Prompting) {
+  if (app.Panel.Prompting && app.Panel.Asks == Asking::CsvFile) {
     SavePrompted(app);  // Ctrl+S again: as Enter
   } else {
     OpenPanel(app, true);
-    StartPrompt(app);
+    StartPrompt(app, Asking::CsvFile);
   }
+  Show(app);
+}
+
+void OnSavePdf(Application& app, const WindowEvent&) {
+  if (app.Panel.Prompting && app.Panel.Asks == Asking::PdfFile) {
+    SavePrompted(app);  // Ctrl+P again: as Enter
+  } else {
+    OpenPanel(app, true);
+    StartPrompt(app, Asking::PdfFile);
+  }
+  Show(app);
+}
+
+void OnPrintPage(Application& app, const WindowEvent&) {
+  OpenPanel(app, true);
+  app.Panel.Prompting = false;
+  const DeskPage page = app.Panel.Page;
+  std::vector<uint8_t> pdf;
+  std::string why;
+  if (!PagePdf(app.State, page, app.Panel.Schedule, pdf, why)) {
+    SayInPanel(app, "not printed: " + why, true);
+  } else {
+    const PrintOutcome printed = PrintPdf(pdf, PrintTitle(page));
+    SayInPanel(app, printed.Message, !printed.Sent);
+  }
+  Show(app);
+}
+
+void OnYearView(Application& app, const WindowEvent&) {
+  app.Panel.Prompting = false;
+  if (!app.Panel.Open || app.Panel.Page != DeskPage::Schedule) {
+    OpenPanel(app, true);
+    ShowPage(app, DeskPage::Schedule);
+  }
+  ToggleSchedule(app, PanelButton::YearView);
   Show(app);
 }
 
@@ -304,7 +432,8 @@ void OnClearTape(Application& app, const WindowEvent&) {
   Show(app);
 }
 
-std::string CsvPathFor(const std::string& typed, const std::string& home, const std::string& folder) {
+std::string CsvPathFor(const std::string& typed, const std::string& home, const std::string& folder,
+                       const std::string& extension) {
   std::string path;
   if (!home.empty() && (typed == "~" || typed.rfind("~/", 0) == 0)) {
     path = home + typed.substr(1);
@@ -313,10 +442,10 @@ std::string CsvPathFor(const std::string& typed, const std::string& home, const 
   } else {
     path = folder + "/" + typed;
   }
-  // A name without an extension is the CSV file the prompt asked for: "budget" is
+  // A name without an extension is the kind of file the prompt asked for: "budget" is
   // budget.csv, as the desktop's save boxes would make it.
   const size_t name = path.find_last_of('/') + 1;
-  if (typed != "~" && name < path.size() && path.find('.', name + 1) == std::string::npos) path += ".csv";
+  if (typed != "~" && name < path.size() && path.find('.', name + 1) == std::string::npos) path += extension;
   return path;
 }
 

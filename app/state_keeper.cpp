@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/schedule_file.h"
 #include "app/stat_sums_file.h"
 #include "app/state_file.h"
 #include "app/tape_file.h"
@@ -14,6 +15,8 @@
 namespace {
 
 std::string Bytes(const StateBytes& image) { return std::string(image.begin(), image.end()); }
+
+std::string SettingsBytes(const StateKeeper& k);
 
 void Say(const std::string& text) {
   if (!text.empty()) std::fprintf(stderr, "kalvex: %s\n", text.c_str());
@@ -94,8 +97,40 @@ void OpenFiles(StateKeeper& k, CalcState& s, const std::string& folder, const st
         break;
     }
   }
+  if (k.Schedule != nullptr) {
+    ScheduleOptions& options = *k.Schedule;
+    const KeptStart settings = OpenKeptFile(k.Settings, folder, kScheduleFileName, kScheduleFileLimit,
+                                            owner && k.KeepsTape, [&options](const std::string& bytes, std::string& why) {
+                                              return DecodeScheduleSettings(bytes, options, why);
+                                            });
+    switch (settings.What) {
+      case KeptOutcome::Missing:
+        // The defaults are written once the user changes one.
+        k.Settings.Saved = EncodeScheduleSettings(options);
+        k.Settings.SavedKnown = true;
+        break;
+      case KeptOutcome::KeptAside:
+        Say(KeptStartText(k.Settings, settings));
+        AddPanelMessage(k, "schedule settings file damaged (" + settings.Reason +
+                               "): kept aside, the schedule starts as AMORT shows it");
+        break;
+      case KeptOutcome::LeftInPlace:
+      case KeptOutcome::Link:
+        if (owner) {
+          Say(KeptStartText(k.Settings, settings));
+          AddPanelMessage(k, "schedule settings file unusable (" + settings.Reason + "): the settings are not kept");
+        }
+        break;
+      default:
+        break;
+    }
+  }
   k.LastSeen = EncodeState(s);
   k.TapeSeen = s.Tape.Version;
+}
+
+std::string SettingsBytes(const StateKeeper& k) {
+  return k.Schedule != nullptr ? EncodeScheduleSettings(*k.Schedule) : std::string();
 }
 
 }  // namespace
@@ -144,6 +179,7 @@ bool Unsaved(StateKeeper& k, const CalcState& s) {
     unsaved = true;
   }
   if (k.Sums.Owner) unsaved = unsaved || KeptFileChanged(k.Sums, EncodeStatSums(s.Shift));
+  if (k.Schedule != nullptr && k.Settings.Owner) unsaved = unsaved || KeptFileChanged(k.Settings, SettingsBytes(k));
   return unsaved;
 }
 
@@ -154,6 +190,7 @@ void SaveNow(StateKeeper& k, const CalcState& s) {
     if (SaveKeptFile(k.Tape, EncodeTape(s.Tape))) k.TapeSeen = s.Tape.Version;
   }
   SaveKeptFile(k.Sums, EncodeStatSums(s.Shift));
+  if (k.Schedule != nullptr) SaveKeptFile(k.Settings, SettingsBytes(k));
 }
 
 bool SaveAtClose(StateKeeper& k, CalcState& s) {
@@ -169,12 +206,13 @@ bool SaveAtClose(StateKeeper& k, CalcState& s) {
     }
   }
   ok = SaveKeptFile(k.Sums, EncodeStatSums(s.Shift)) && ok;
+  if (k.Schedule != nullptr) ok = SaveKeptFile(k.Settings, SettingsBytes(k)) && ok;
   return ok;
 }
 
 std::string CloseFailureText(const StateKeeper& k) {
   std::string text;
-  for (const KeptFile* f : {&k.State, &k.Tape, &k.Sums}) {
+  for (const KeptFile* f : {&k.State, &k.Tape, &k.Sums, &k.Settings}) {
     if (f->Problem.empty()) continue;
     text += (text.empty() ? "" : "; ") + f->Name + " could not be saved to " + f->Path + ": " + f->Problem;
   }
@@ -185,6 +223,7 @@ void SaveInEmergency(const StateKeeper& k, const CalcState& s) {
   SaveKeptFileNow(k.State, Bytes(EncodeState(s)));
   if (k.KeepsTape) SaveKeptFileNow(k.Tape, EncodeTape(s.Tape));
   SaveKeptFileNow(k.Sums, EncodeStatSums(s.Shift));
+  if (k.Schedule != nullptr) SaveKeptFileNow(k.Settings, SettingsBytes(k));
 }
 
 std::string SaveStatusText(const StateKeeper& k) {
@@ -192,5 +231,6 @@ std::string SaveStatusText(const StateKeeper& k) {
   if (!k.State.Problem.empty()) return "not saved: " + k.State.Problem;
   if (!k.Tape.Problem.empty()) return "tape not saved: " + k.Tape.Problem;
   if (!k.Sums.Problem.empty()) return "statistics sums not saved: " + k.Sums.Problem;
+  if (!k.Settings.Problem.empty()) return "schedule settings not saved: " + k.Settings.Problem;
   return {};
 }

@@ -10,6 +10,7 @@
 #include "app/kept_file.h"
 #include "app/state_codec.h"
 #include "calculator/calc_state.h"
+#include "desk/tables.h"
 
 // What the display says of the state file at the start.
 inline constexpr const char16_t* kStateKeptAside = u"state file kept aside";
@@ -24,7 +25,11 @@ struct StateKeeper {
   KeptFile State{.Name = "the state file"};  // kalv200se
   KeptFile Tape{.Name = "the tape file"};    // tape.tsv
   KeptFile Sums{.Name = "the statistics file"};  // statistics.tsv: the shifted sums
+  KeptFile Settings{.Name = "the schedule settings file"};  // schedule.tsv
   bool KeepsTape = true;       // the window keeps the tape; kalvex-keys does not
+  // The schedule page's settings, where a panel keeps them (the window); kalvex-keys only
+  // reads them, its options standing in for them that run.
+  ScheduleOptions* Schedule = nullptr;
   StateBytes LastSeen{};       // the records when a change was last noted
   uint64_t TapeSeen = 0;       // the tape's Version then
   std::string NotSaved;        // why nothing is saved this run (another owner, no lock, ...)

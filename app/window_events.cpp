@@ -180,6 +180,9 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::ClearTape, .Handler = OnClearTape},
     {.Kind = WindowEventKind::Wheel, .Handler = OnWheel},
     {.Kind = WindowEventKind::PanelPage, .Handler = OnPanelPage},
+    {.Kind = WindowEventKind::SavePdf, .Handler = OnSavePdf},
+    {.Kind = WindowEventKind::PrintPage, .Handler = OnPrintPage},
+    {.Kind = WindowEventKind::YearView, .Handler = OnYearView},
 };
 const size_t WindowEventCount = std::size(WindowEvents);
 

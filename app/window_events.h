@@ -68,8 +68,16 @@ void OnCopyTable(Application& app, const WindowEvent& event);
 void OnSaveTable(Application& app, const WindowEvent& event);
 void OnPasteFlows(Application& app, const WindowEvent& event);
 void OnClearTape(Application& app, const WindowEvent& event);
-// The file a name typed at Ctrl+S stands for: "~" and "~/..." in the home folder, a name
-// that is no absolute path in `folder`, and ".csv" added to a name without an extension.
-std::string CsvPathFor(const std::string& typed, const std::string& home, const std::string& folder);
+// Ctrl+P and the PDF button: the page in view as a PDF file, named in the panel; Ctrl+Shift+P
+// and the Print button: the same pages sent to the printer (lp), or why they were not.
+void OnSavePdf(Application& app, const WindowEvent& event);
+void OnPrintPage(Application& app, const WindowEvent& event);
+// F3 and the Years button: the schedule with one row per year, or per period again.
+void OnYearView(Application& app, const WindowEvent& event);
+// The file a name typed at Ctrl+S (or Ctrl+P) stands for: "~" and "~/..." in the home
+// folder, a name that is no absolute path in `folder`, and `extension` (".csv", ".pdf")
+// added to a name without one.
+std::string CsvPathFor(const std::string& typed, const std::string& home, const std::string& folder,
+                       const std::string& extension = ".csv");
 // One line in the panel's status: a confirmation, or a failure the user must act on.
 void SayInPanel(Application& app, std::string text, bool error = false);

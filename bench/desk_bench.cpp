@@ -1,6 +1,6 @@
 // The desk: a 999-period schedule computed with the AMORT key's rounding, and the panel's
 // schedule page drawn from it at the default scale, as each key press on a time-value
-// register asks for both.
+// register asks for both; the same schedule, dated and closed, made into a PDF (Ctrl+P).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "desk/tables.h"
 #include "tools/key_driver.h"
 #include "ui/panel.h"
+#include "ui/print_pdf.h"
 
 namespace {
 
@@ -51,5 +52,31 @@ void BM_SchedulePage999(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SchedulePage999)->Unit(benchmark::kMillisecond);
+
+// The 999-period schedule with dates and the balance closed (1,084 rows, 19 A4 pages) made
+// into a PDF in memory, as Ctrl+P and kalvex-keys --pdf make it before writing the file.
+// cairo is loaded by the first run, outside the timing. The PDF's size is a counter; the
+// memory it takes is measured on the whole of kalvex-keys --pdf (its peak RSS with and
+// without --pdf).
+void BM_SchedulePdf999(benchmark::State& state) {
+  KeyDriver driver;
+  if (!Prepared(driver, state)) return;
+  ScheduleOptions options;
+  options.CloseBalance = true;
+  options.FirstDate = ParseIsoDate("2025-01-31");
+  std::vector<uint8_t> pdf;
+  std::string why;
+  if (!PagePdf(driver.State(), DeskPage::Schedule, options, pdf, why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    pdf.clear();
+    PagePdf(driver.State(), DeskPage::Schedule, options, pdf, why);
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.counters["pdf_bytes"] = static_cast<double>(pdf.size());
+}
+BENCHMARK(BM_SchedulePdf999)->Unit(benchmark::kMillisecond);
 
 }  // namespace

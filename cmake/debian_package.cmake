@@ -70,15 +70,17 @@ endforeach()
 list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 ]=])
 # The display font is found by name through fontconfig (Tahoma from Wine's fonts, DejaVu
-# Sans for what it lacks). libpng, FreeType, Xlib and fontconfig are opened with dlopen
-# when the picture or the window needs them (platform/loaded_library.h), so the library
-# scan cannot see them and they are named here. F1 hands the help page to the desktop's
-# browser via xdg-open.
+# Sans for what it lacks). libpng, FreeType, Xlib, fontconfig and cairo are opened with
+# dlopen when the picture, the window or a PDF needs them (platform/loaded_library.h), so
+# the library scan cannot see them and they are named here. F1 hands the help page to the
+# desktop's browser via xdg-open, and printing hands the PDF to CUPS's lp (cups-client),
+# where the desktop has a print system.
 # Our own SDL2 is linked in and opens the display's libraries when the window opens on it
 # (scripts/build-sdl.sh), so the library scan does not see those either: X's are needed,
 # Wayland's only for SDL_VIDEODRIVER=wayland.
-set(KALVEX_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core, libfontconfig1, libpng16-16, libfreetype6, libx11-6")
+set(KALVEX_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core, libfontconfig1, libpng16-16, libfreetype6, libx11-6, libcairo2")
 set(KALVEX_PACKAGE_RECOMMENDS "xdg-utils")
+set(KALVEX_PACKAGE_SUGGESTS "cups-client")
 if(TARGET PkgConfig::OWN_SDL2)
   string(APPEND KALVEX_PACKAGE_DEPENDS ", libxext6")
   string(APPEND KALVEX_PACKAGE_RECOMMENDS
@@ -86,5 +88,6 @@ if(TARGET PkgConfig::OWN_SDL2)
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KALVEX_PACKAGE_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${KALVEX_PACKAGE_RECOMMENDS}")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "${KALVEX_PACKAGE_SUGGESTS}")
 
 include(CPack)

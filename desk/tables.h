@@ -4,16 +4,19 @@
 // columns) or CSV.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calculator/calc_state.h"
+#include "desk/calendar.h"
 
 enum class CellKind {
   Text,    // a name or a note
   Amount,  // shown as the display shows numbers (DISP, radix); exported in full precision
   Count,   // a period number or a count: shown as a whole number
+  Date,    // a calendar day (Number: DayNumber); exported as ISO 8601, shown as the desktop writes dates
   Empty,
 };
 
@@ -23,8 +26,9 @@ struct TableCell {
   std::string Text;  // UTF-8, for Text cells
 };
 
-// What a row is, so the panel can set subtotals and totals apart.
-enum class RowKind { Plain, Subtotal, Total };
+// What a row is, so the panel can set subtotals and totals apart, and the schedule's period
+// whose payment was changed to close the balance.
+enum class RowKind { Plain, Subtotal, Total, Closing };
 
 struct TableRow {
   RowKind Kind = RowKind::Plain;
@@ -45,12 +49,30 @@ std::string_view DeskPageName(DeskPage page);  // "tape", "schedule", "flows", "
 // The schedule covers what AMORT's INPUT range can: periods 1 to 999.
 constexpr int kScheduleLimit = 999;
 
+// How the schedule is laid out, beyond what the calculator holds. The defaults give the
+// table AMORT matches row by row.
+enum class ScheduleYears { Loan, Calendar };
+struct ScheduleOptions {
+  // The last payment is whatever clears the balance to 0 (a fractional N gets a last,
+  // smaller payment; with FV the balloon is paid with it); that row is RowKind::Closing.
+  bool CloseBalance = false;
+  // The first payment's date: each period gets its date, a step of P/YR apart.
+  std::optional<CalendarDate> FirstDate;
+  // Years of P/YR periods from the first, or calendar years by the payments' dates (which
+  // needs FirstDate).
+  ScheduleYears Years = ScheduleYears::Loan;
+  // One row per year instead of one per period.
+  bool YearView = false;
+  friend bool operator==(const ScheduleOptions&, const ScheduleOptions&) = default;
+};
+
 Table TapeTable(const CalcState& s);
 Table TapeTable(const TapeRecord& tape);
 // Period, payment, interest, principal, balance for periods 1..N, computed with the AMORT
 // key's own rounding (the DISP setting), with a subtotal row per P/YR periods (what AMORT
-// shows for that year) and a total row.
-Table ScheduleTable(const CalcState& s);
+// shows for that year) and a total row. The options add a date column, close the balance,
+// group by calendar years or show the years alone.
+Table ScheduleTable(const CalcState& s, const ScheduleOptions& options = {});
 // CF0..CFn with count and period range; NPV at the current I/YR; IRR/YR when it was found
 // for this very list.
 Table FlowsTable(const CalcState& s);
@@ -59,7 +81,7 @@ Table FlowsTable(const CalcState& s);
 // The flow rows are 0..LastListedFlow, flow j in row j.
 int LastListedFlow(const CalcState& s);
 Table RegistersTable(const CalcState& s);
-Table PageTable(const CalcState& s, DeskPage page);
+Table PageTable(const CalcState& s, DeskPage page, const ScheduleOptions& schedule = {});
 
 // A number as it leaves the program: full precision (the shortest text that reads back as
 // the same double), "." radix, no grouping, E notation where needed.

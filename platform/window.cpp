@@ -22,6 +22,7 @@
 
 #include "platform/file_system.h"
 #include "platform/first_frame.h"
+#include "platform/locale_text.h"
 #include "platform/png_file.h"
 #include "platform/sdl_surface.h"
 #include "platform/startup_timing.h"
@@ -194,6 +195,8 @@ WindowEvent Translate(const SDL_Event& e) {
         out.Kind = WindowEventKind::Help;
       } else if (key == SDLK_F2 && e.key.repeat == 0) {
         out.Kind = WindowEventKind::PanelToggle;
+      } else if (key == SDLK_F3 && e.key.repeat == 0) {
+        out.Kind = WindowEventKind::YearView;
       } else if ((key == SDLK_LCTRL || key == SDLK_RCTRL) && e.key.repeat == 0) {
         out.Kind = WindowEventKind::KeyMapHold;
       } else if (control && e.key.repeat == 0) {
@@ -202,6 +205,7 @@ WindowEvent Translate(const SDL_Event& e) {
         if (key == SDLK_c) out.Kind = shift ? WindowEventKind::CopyTable : WindowEventKind::Copy;
         if (key == SDLK_v) out.Kind = shift ? WindowEventKind::PasteFlows : WindowEventKind::Paste;
         if (key == SDLK_s) out.Kind = WindowEventKind::SaveTable;
+        if (key == SDLK_p) out.Kind = shift ? WindowEventKind::PrintPage : WindowEventKind::SavePdf;
         if (shift && (key == SDLK_DELETE || key == SDLK_BACKSPACE)) out.Kind = WindowEventKind::ClearTape;
         if (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS) out.Kind = WindowEventKind::ZoomIn;
         if (key == SDLK_MINUS || key == SDLK_KP_MINUS) out.Kind = WindowEventKind::ZoomOut;
@@ -252,6 +256,8 @@ bool StartWindowSystem(std::string& error) {
   // own set is not UTF-8, the C library's UTF-8 locale stands in.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  // Dates in the panel and the paper of a PDF follow the desktop too; numbers never do.
+  FollowDesktopLocale();
   // A click on the calculator while another window has the focus is a key press too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The desktop ties the window to its menu entry and icon by these names: on X by

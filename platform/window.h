@@ -43,6 +43,9 @@ enum class WindowEventKind {
   Wheel,         // the mouse wheel turned: Y notches, positive away from the user; X
                  // notches sideways (a tilted wheel, a touchpad, or Shift held), positive right
   PanelPage,     // Ctrl+1 to Ctrl+4 (X: the page, 0 to 3), Ctrl+PgUp or Ctrl+PgDn (X −1, Y −1 or +1)
+  SavePdf,       // Ctrl+P: the panel's page as a PDF file
+  PrintPage,     // Ctrl+Shift+P: the panel's page sent to the printer
+  YearView,      // F3: the schedule with one row per year, or per period again
 };
 
 // Keys without a character of their own that the calculator listens to.

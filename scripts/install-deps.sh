@@ -8,7 +8,7 @@ libpng-dev libfontconfig1-dev libfreetype-dev libx11-dev libxdamage-dev
 libcairo2-dev libpango1.0-dev fonts-wine fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xfonts-base xdotool x11-utils x11-apps imagemagick xdg-utils xclip clang libclang-rt-14-dev
-openbox wmctrl matchbox-window-manager
+openbox wmctrl matchbox-window-manager poppler-utils
 dpkg-dev file groff-base desktop-file-utils appstream librsvg2-bin
 weston libegl1 libgl1-mesa-dri libdecor-0-plugin-1-cairo"
 # Tools a test reads results back with (Gnumeric's ssconvert opens the exported CSV as a

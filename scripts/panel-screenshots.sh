@@ -3,6 +3,7 @@
 # kalvex-keys --panel PAGE after keys that give the page something to show:
 #   tape       a sum stored in R1, a 30-year mortgage, its first year by AMORT, an error
 #   schedule   the same mortgage (360 N, 6 I/YR, 100000 PV, 0 FV, PMT)
+#   schedule-dated  ... to hand a client: dated from 2025-02-01, its balance closed
 #   flows      -1000, 300 three times, 500: IRR/YR, then NPV at 10 %
 #   registers  the mortgage, R1, M and three statistics points
 # Run it from the repository after `make build` (or give the driver: scripts/panel-screenshots.sh PATH).
@@ -14,12 +15,14 @@ MORTGAGE="360 N 6 I/YR 100000 PV 0 FV PMT"
 
 draw() {
   page=$1
-  shift
-  "$KEYS" --screen 480x640 --panel "$page" --screenshot "$ROOT/docs/panel-$page.png" "$@" >/dev/null
-  echo "docs/panel-$page.png"
+  name=$2
+  shift 2
+  "$KEYS" --screen 480x640 --panel "$page" --screenshot "$ROOT/docs/panel-$name.png" "$@" >/dev/null
+  echo "docs/panel-$name.png"
 }
 
-draw tape "12 SHIFT PMT 1250 + 380 - 95.5 = SHIFT RCL 1 $MORTGAGE SHIFT FV = = = 1 / 0 = CLR RCL 1 >M"
-draw schedule "$MORTGAGE"
-draw flows "1 SHIFT PMT 1000 +/- CFJ 300 CFJ 3 SHIFT CFJ 500 CFJ SHIFT CST 10 I/YR SHIFT PRC"
-draw registers "$MORTGAGE 1534.5 SHIFT RCL 1 250 >M 3 S+ 5 S+ 10 S+"
+draw tape tape "12 SHIFT PMT 1250 + 380 - 95.5 = SHIFT RCL 1 $MORTGAGE SHIFT FV = = = 1 / 0 = CLR RCL 1 >M"
+draw schedule schedule "$MORTGAGE"
+draw schedule schedule-dated --close-balance --first-date 2025-02-01 "$MORTGAGE"
+draw flows flows "1 SHIFT PMT 1000 +/- CFJ 300 CFJ 3 SHIFT CFJ 500 CFJ SHIFT CST 10 I/YR SHIFT PRC"
+draw registers registers "$MORTGAGE 1534.5 SHIFT RCL 1 250 >M 3 S+ 5 S+ 10 S+"

@@ -14,7 +14,11 @@
 #include "calculator/text.h"
 #include "desk/tables.h"
 #include "tools/batch.h"
+#include "platform/file_system.h"
+#include "platform/locale_text.h"
+#include "platform/print_job.h"
 #include "tools/key_driver.h"
+#include "ui/print_pdf.h"
 
 namespace {
 
@@ -53,6 +57,30 @@ int Batch(const DriverOptions& options) {
   return summary.Failed > 0 || !summary.Error.empty() ? 1 : 0;
 }
 
+// --pdf and --print: the table as a PDF on the locale's paper, written atomically, printed
+// with lp. False, with the reason on standard error, when either failed.
+bool PrintedTable(KeyDriver& driver, const DriverOptions& options) {
+  if (options.Pdf.empty() && !options.Print) return true;
+  const DeskPage page = options.Table >= 0 ? static_cast<DeskPage>(options.Table) : DeskPage::Schedule;
+  std::vector<uint8_t> pdf;
+  std::string why;
+  if (!PagePdf(driver.State(), page, driver.Schedule(), pdf, why)) {
+    std::fprintf(stderr, "kalvex-keys: cannot make the PDF: %s\n", why.c_str());
+    return false;
+  }
+  bool done = true;
+  if (!options.Pdf.empty() && !WriteFileAtomically(options.Pdf, pdf.data(), pdf.size(), &why, FileAccess::AsUsual)) {
+    std::fprintf(stderr, "kalvex-keys: cannot write the PDF %s: %s\n", QuotedForMessage(options.Pdf).c_str(), why.c_str());
+    done = false;
+  }
+  if (options.Print) {
+    const PrintOutcome printed = PrintPdf(pdf, PrintTitle(page));
+    std::fprintf(stderr, "kalvex-keys: %s\n", printed.Message.c_str());
+    done = done && printed.Sent;
+  }
+  return done;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +102,9 @@ int main(int argc, char** argv) {
       break;
   }
   if (options.Batch) return Batch(options);
+  // Dates in the panel's picture and the PDF, and the PDF's paper, as the window has them;
+  // the tables' text and the report never follow the locale.
+  FollowDesktopLocale();
   KeyDriver driver(options);
   if (!driver.Start(error)) {
     std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
@@ -98,7 +129,7 @@ int main(int argc, char** argv) {
   }
   bool saved = driver.Finish(error);
   if (table) {
-    const Table t = PageTable(driver.State(), static_cast<DeskPage>(options.Table));
+    const Table t = PageTable(driver.State(), static_cast<DeskPage>(options.Table), driver.Schedule());
     std::fputs((options.Csv ? ToCsv(t) : ToTsv(t)).c_str(), stdout);
     if (!t.Note.empty()) std::fprintf(stderr, "kalvex-keys: %s\n", t.Note.c_str());
   } else if (!perStep) {
@@ -109,5 +140,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
     return 1;
   }
-  return 0;
+  return PrintedTable(driver, options) ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "app/schedule_file.h"
 #include "app/skin_library.h"
 #include "app/stat_sums_file.h"
 #include "app/state_file.h"
@@ -110,6 +111,29 @@ DriverAction ParseCommandLine(std::span<const char* const> args, DriverOptions& 
       if (!value(options.StateFile)) return DriverAction::Bad;
     } else if (a == "--screenshot") {
       if (!value(options.Screenshot)) return DriverAction::Bad;
+    } else if (a == "--close-balance") {
+      options.CloseBalance = true;
+    } else if (a == "--calendar-years") {
+      options.Years = ScheduleYears::Calendar;
+    } else if (a == "--year-view") {
+      options.YearView = true;
+    } else if (a == "--first-date") {
+      std::string v;
+      if (!value(v)) return DriverAction::Bad;
+      options.FirstDate = ParseIsoDate(v);
+      if (!options.FirstDate) {
+        error = "bad first date " + QuotedForMessage(v) + " (expected YYYY-MM-DD, a day from " +
+                std::to_string(kFirstDateYear) + " to " + std::to_string(kLastDateYear) + ")";
+        return DriverAction::Bad;
+      }
+    } else if (a == "--pdf") {
+      if (!value(options.Pdf)) return DriverAction::Bad;
+      if (options.Pdf.empty()) {
+        error = "option '--pdf' needs a file name";
+        return DriverAction::Bad;
+      }
+    } else if (a == "--print") {
+      options.Print = true;
     } else if (a == "--panel") {
       std::string v;
       if (!value(v)) return DriverAction::Bad;
@@ -208,6 +232,19 @@ std::string DriverUsageText() {
          "                     period, payment, interest, principal, balance, year subtotals, total\n"
          "  --flows            ... the cash-flow list: flow, amount, count, periods; I/YR, NPV, IRR/YR\n"
          "  --registers        ... R0-R9, M, the TVM registers, P/YR, BEGIN/END, business, sums\n"
+         "  --close-balance    the schedule's last payment clears the balance to 0 (a fractional N\n"
+         "                     ends with a smaller payment, FV is paid with it); marked as closing\n"
+         "  --first-date DATE  the first payment's date, YYYY-MM-DD: each period gets its date,\n"
+         "                     a step of P/YR apart (12 monthly, 24 twice a month, 26 fortnightly,\n"
+         "                     52 weekly, 365 daily; month ends stay month ends)\n"
+         "  --calendar-years   year rows by the payments' calendar years (needs --first-date)\n"
+         "  --year-view        the schedule with one row per year\n"
+         "                     (with --state, the schedule's settings kept beside the state file\n"
+         "                     apply too; these options override them for this run)\n"
+         "  --pdf FILE         write the table (the schedule unless --tape, --flows or --registers\n"
+         "                     names another) as a PDF: A4 or Letter by the locale, the inputs on\n"
+         "                     every page\n"
+         "  --print            send the same PDF to the default printer with CUPS's lp\n"
          "  -h, --help         this text\n"
          "  --version          the version\n"
          "\n"
@@ -234,8 +271,9 @@ std::string DriverUsageText() {
          "table option the table alone (numbers in full precision, \".\" radix, no grouping).\n"
          "Only --screenshot and --panel open the fonts and skins; the display is the same without.\n"
          "\n"
-         "Exit status: 0 done; 1 the state file or the screenshot could not be written, or with\n"
-         "--batch a line failed (its row says why) or the output could not be written;\n"
+         "Exit status: 0 done; 1 the state file, the screenshot or the PDF could not be written,\n"
+         "nothing was printed, or with --batch a line failed (its row says why) or the output\n"
+         "could not be written;\n"
          "2 a bad option, token or state file path, or a batch FILE that cannot be opened.\n";
 }
 
@@ -278,6 +316,10 @@ bool KeyDriver::Start(std::string& error) {
     error = "refusing to write the screenshot to " + QuotedForMessage(options_.Screenshot) + ": it is not a regular file";
     return false;
   }
+  if (!options_.Pdf.empty() && KindOf(options_.Pdf) == PathKind::Other) {
+    error = "refusing to write the PDF to " + QuotedForMessage(options_.Pdf) + ": it is not a regular file";
+    return false;
+  }
   CalcState& s = session_.State();
   if (!options_.StateFile.empty()) {
     if (!UsableAsStateFile(options_.StateFile, why)) {
@@ -304,11 +346,18 @@ bool KeyDriver::Start(std::string& error) {
     // Start as the application does: the state (and the statistics sums beside it) first,
     // then the window's first layout.
     ResetTransientState(s);
+    // The schedule's settings beside the state file are read, never written: the window
+    // owns them.
+    keeper_.Schedule = &schedule_;
     StartKeepingAt(keeper_, s, options_.StateFile);
     if (!keeper_.State.Problem.empty()) {
       startError_ = "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + keeper_.State.Problem;
     }
   }
+  if (options_.CloseBalance) schedule_.CloseBalance = *options_.CloseBalance;
+  if (options_.FirstDate) schedule_.FirstDate = options_.FirstDate;
+  if (options_.Years) schedule_.Years = *options_.Years;
+  if (options_.YearView) schedule_.YearView = *options_.YearView;
   if (!view_) {
     ConnectFixedDisplay(display_, s);
     HostLayoutReset(s);
@@ -347,6 +396,7 @@ bool KeyDriver::Finish(std::string& error) {
   panel.Open = options_.Panel >= 0;
   if (panel.Open) panel.Page = static_cast<DeskPage>(options_.Panel);
   panel.Scroll = panel.Page == DeskPage::Tape ? -1 : 0;
+  panel.Schedule = schedule_;
   SurfaceHandle picture = options_.Screenshot.empty() ? nullptr : WindowPicture(*view_, panel, session_.State());
   if (!options_.Screenshot.empty() && (!picture || !SavePng(*picture, options_.Screenshot, &why))) {
     error = "cannot write the screenshot " + QuotedForMessage(options_.Screenshot) + (picture ? ": " + why : "");

@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/state_keeper.h"
 #include "calculator/calc_state.h"
+#include "desk/tables.h"
 #include "keypad/key_session.h"
 #include "tools/display_widths.h"
 
@@ -37,6 +39,13 @@ struct DriverOptions {
   std::vector<std::string> Columns;  // --columns, as named
   int Jobs = 0;                      // --jobs: threads running lines; 0 for one per core
   double LineSeconds = 10.0;         // --line-seconds: how long a line's searches may run
+  // The schedule's settings for this run, over those kept beside the state file.
+  std::optional<bool> CloseBalance;           // --close-balance
+  std::optional<CalendarDate> FirstDate;      // --first-date
+  std::optional<ScheduleYears> Years;         // --calendar-years
+  std::optional<bool> YearView;               // --year-view
+  std::string Pdf;         // the table (the schedule unless another is named) as a PDF file
+  bool Print = false;      // ... sent to the printer
 };
 
 enum class DriverAction {
@@ -86,6 +95,8 @@ class KeyDriver {
   bool Finish(std::string& error);
   SessionReport Report() const { return session_.Report(); }
   CalcState& State() { return session_.State(); }
+  // The schedule's settings: those beside the state file, with the options over them.
+  const ScheduleOptions& Schedule() const { return schedule_; }
   // The picture; only with options.Picture.
   CalculatorView& View() { return *view_; }
 
@@ -97,6 +108,7 @@ class KeyDriver {
   int folderLock_ = -1;     // the state file's folder, locked while it is in use
   StateKeeper keeper_;      // the state file and the statistics sums beside it, with --state
   int failureStatus_ = 2;   // see FailureStatus
+  ScheduleOptions schedule_;  // the schedule's settings: beside the state file, under the options
   std::string startError_;  // the first save failed: Finish reports it
 };
 

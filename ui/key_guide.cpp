@@ -138,6 +138,7 @@ std::span<const WindowShortcut> WindowShortcuts() {
   static constexpr WindowShortcut kShortcuts[] = {
       {u"F1", u"help"},
       {u"F2", u"panel"},
+      {u"F3", u"years"},
       {u"Ctrl+Z", u"undo"},
       {u"Ctrl+Shift+Z", u"redo"},
       {u"Ctrl+C", u"copy"},
@@ -145,6 +146,8 @@ std::span<const WindowShortcut> WindowShortcuts() {
       {u"Ctrl+Shift+C", u"copy page"},
       {u"Ctrl+Shift+V", u"paste flows"},
       {u"Ctrl+S", u"save page"},
+      {u"Ctrl+P", u"PDF"},
+      {u"Ctrl+Shift+P", u"print"},
       {u"Ctrl+Shift+Del", u"clear tape"},
       {u"Ctrl+1\u20134", u"panel pages"},
       {u"Ctrl+R", u"turn"},

@@ -5,6 +5,7 @@
 
 #include "calculator/text.h"
 #include "ui/calculator_view.h"
+#include "ui/print_pdf.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ constexpr uint32_t kHeaderPaper = 0xDDDDDD;
 constexpr uint32_t kTabOff = 0xC4C4C4;
 constexpr uint32_t kSubtotalPaper = 0xF3E7DA;  // pale blue
 constexpr uint32_t kTotalPaper = 0xDCEEDC;     // pale green
+constexpr uint32_t kClosingPaper = 0xC8E8FF;   // pale orange: the payment that closes the balance
+constexpr uint32_t kButtonOnPaper = 0xB8B8B8;  // a toggle that is on
 constexpr uint32_t kSelectedPaper = 0x9CD8FF;  // pale orange
 constexpr uint32_t kButtonPaper = 0xE9E9E9;
 constexpr uint32_t kErrorInk = 0x1A1AB0;       // dark red
@@ -50,7 +53,8 @@ std::u16string StatusText(const PanelState& p, const Table& t) {
 
 uint32_t StatusInk(const PanelState& p, const Table& t) {
   if (!p.Status.empty()) return p.StatusIsError ? kErrorInk : kOkInk;
-  return t.Note.empty() ? kFaint : kErrorInk;
+  // A note on a page with rows says how to read them; one on an empty page why it is empty.
+  return t.Note.empty() || !t.Rows.empty() ? kFaint : kErrorInk;
 }
 
 void PaintTabs(Surface& g, const PanelState& p, const Font& tabs, int u) {
@@ -81,7 +85,8 @@ void PaintCell(Surface& g, const Font& font, const PanelLayout& l, int top, int 
 void PaintPrompt(Surface& g, const PanelState& p, const Font& text, int width, int u) {
   const PanelLayout& l = p.Layout;
   const int pad = 3 * u;
-  const std::u16string label = p.ConfirmReplace ? u"Replace? Enter: " : u"Save as: ";
+  std::u16string label = p.ConfirmReplace ? u"Replace? Enter: " : u"Save as: ";
+  if (p.Asks == PanelState::Asking::FirstDate) label = u"First payment (YYYY-MM-DD): ";
   const int y = l.ButtonsTop + (l.Height - l.ButtonsTop - FontCellHeight(text)) / 2;
   DrawTextOpaque(g, text, pad, y, label, kFaint, kPaper);
   const int x = pad + TextWidth(text, label);
@@ -97,10 +102,11 @@ void PaintPrompt(Surface& g, const PanelState& p, const Font& text, int width, i
 void PaintButtons(Surface& g, const PanelState& p, const Font& text, int u) {
   for (const PanelButtonPlace& b : p.Layout.Buttons) {
     const LayoutRect& r = b.Rect;
+    const uint32_t paper = b.On ? kButtonOnPaper : kButtonPaper;
     FillRect(g, r.Left, r.Top, r.Right, r.Bottom, kEdge);
-    FillRect(g, r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1, kButtonPaper);
+    FillRect(g, r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1, paper);
     DrawTextOpaque(g, text, r.Left + 3 * u, r.Top + (r.Bottom - r.Top - FontCellHeight(text)) / 2, ButtonText(b.Button),
-                   kInk, kButtonPaper);
+                   kInk, paper);
   }
 }
 
@@ -119,15 +125,18 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
   const Font& text = *p.TextFont;
   const int u = scale;
 
-  const Table t = PageTable(s, p.Page);
+  const Table t = PageTable(s, p.Page, p.Schedule);
   ShownRows shown;
   shown.reserve(t.Rows.size());
   for (const TableRow& row : t.Rows) {
     std::vector<std::u16string>& cells = shown.emplace_back();
-    for (const TableCell& v : row.Cells) cells.push_back(ShownCell(s, v));
+    for (const TableCell& v : row.Cells) {
+      // Dates as the desktop writes them.
+      cells.push_back(v.Kind == CellKind::Date ? FromUtf8(ShownCellText(s, v)) : ShownCell(s, v));
+    }
   }
   const PanelView view{.Page = p.Page, .Scroll = p.Scroll, .ScrollX = p.ScrollX, .Prompting = p.Prompting,
-                       .Status = StatusText(p, t)};
+                       .Status = StatusText(p, t), .Schedule = p.Schedule};
   p.Layout = LayOutPanel(view, t, shown, width, height, scale,
                          [&text](std::u16string_view piece) { return TextWidth(text, std::u16string(piece)); },
                          FontCellHeight(text));
@@ -154,6 +163,7 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
     uint32_t paper = kPaper;
     if (row.Kind == RowKind::Subtotal) paper = kSubtotalPaper;
     if (row.Kind == RowKind::Total) paper = kTotalPaper;
+    if (row.Kind == RowKind::Closing) paper = kClosingPaper;
     if (p.Page == DeskPage::Flows && l.FirstRow + r == p.Selected) paper = kSelectedPaper;
     FillRect(g, 1, top, width, top + l.RowHeight, paper);
     for (size_t c = 0; c < row.Cells.size() && c < t.Columns.size(); ++c) {

@@ -25,8 +25,13 @@ struct PanelState {
   int Selected = -1;           // the flow row chosen on the cash-flow page
   std::string Status;          // one line for the user: a confirmation or a failure
   bool StatusIsError = false;
-  // The file name asked for by Ctrl+S, typed in the panel's bottom line.
+  // The schedule's settings (kept beside the state file).
+  ScheduleOptions Schedule;
+  // What the panel's bottom line asks for, typed there: the file name for Ctrl+S (CSV) or
+  // Ctrl+P (PDF), or the first payment's date.
+  enum class Asking { CsvFile, PdfFile, FirstDate };
   bool Prompting = false;
+  Asking Asks = Asking::CsvFile;
   std::u16string Prompt;
   bool ConfirmReplace = false;  // the file exists: a second Enter replaces it
 

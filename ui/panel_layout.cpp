@@ -20,28 +20,30 @@ const PanelPageSpec kPages[kDeskPageCount] = {
      .Title = u"Tape",
      .Word = "the tape",
      .WordsAmongFigures = false,
-     .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::ClearTape},
-     .Hint = u"Ctrl+Shift+C copies, Ctrl+S saves as CSV",
+     .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print, PanelButton::ClearTape},
+     .Hint = u"Ctrl+Shift+C copies, Ctrl+S saves as CSV, Ctrl+P as PDF",
      .SelectedHint = u""},
     {.Page = DeskPage::Schedule,
      .Title = u"Schedule",
      .Word = "the schedule",
      .WordsAmongFigures = true,
-     .Buttons = {PanelButton::Copy, PanelButton::Save},
-     .Hint = u"each row as AMORT shows that period",
+     .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print, PanelButton::YearView,
+                 PanelButton::CloseBalance, PanelButton::FirstDate, PanelButton::CalendarYears},
+     .Hint = u"each row as AMORT shows that period; F3 one row per year; Ctrl+P saves as PDF",
      .SelectedHint = u""},
     {.Page = DeskPage::Flows,
      .Title = u"Cash flows",
      .Word = "the cash flows",
      .WordsAmongFigures = true,
-     .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::StoreAmount, PanelButton::StoreCount},
+     .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print, PanelButton::StoreAmount,
+                 PanelButton::StoreCount},
      .Hint = u"click a flow to change it; Ctrl+Shift+V pastes",
      .SelectedHint = u"x \u2192 CF / Nj stores the value shown there"},
     {.Page = DeskPage::Registers,
      .Title = u"Registers",
      .Word = "the registers",
      .WordsAmongFigures = true,
-     .Buttons = {PanelButton::Copy, PanelButton::Save},
+     .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print},
      .Hint = u"as the calculator keeps them",
      .SelectedHint = u""},
 };
@@ -65,8 +67,24 @@ std::u16string ButtonText(PanelButton b) {
     case PanelButton::ClearTape: return u"Clear tape";
     case PanelButton::StoreAmount: return u"x \u2192 CF";
     case PanelButton::StoreCount: return u"x \u2192 Nj";
+    case PanelButton::Pdf: return u"PDF";
+    case PanelButton::Print: return u"Print";
+    case PanelButton::YearView: return u"Years";
+    case PanelButton::CloseBalance: return u"Close 0.00";
+    case PanelButton::FirstDate: return u"Dates\u2026";
+    case PanelButton::CalendarYears: return u"Calendar years";
   }
   return {};
+}
+
+bool ButtonOn(PanelButton b, const ScheduleOptions& schedule) {
+  switch (b) {
+    case PanelButton::YearView: return schedule.YearView;
+    case PanelButton::CloseBalance: return schedule.CloseBalance;
+    case PanelButton::FirstDate: return schedule.FirstDate.has_value();
+    case PanelButton::CalendarYears: return schedule.Years == ScheduleYears::Calendar;
+    default: return false;
+  }
 }
 
 std::u16string ColumnTitle(const std::string& name) {
@@ -114,7 +132,6 @@ PanelLayout LayOutPanel(const PanelView& view, const Table& table, const ShownRo
                         int scale, const std::function<int(std::u16string_view)>& measure, int lineHeight) {
   PanelLayout l;
   const int u = std::max(1, scale);
-  const int pad = 3 * u;
   l.Width = width = std::max(width, 1);
   l.Height = height = std::max(height, 1);
   l.LineHeight = std::max(1, lineHeight);
@@ -124,9 +141,30 @@ PanelLayout LayOutPanel(const PanelView& view, const Table& table, const ShownRo
     l.Tabs[i] = {1 + (width - 1) * i / kDeskPageCount, 0, 1 + (width - 1) * (i + 1) / kDeskPageCount, tabHeight};
   }
 
-  // The bottom band keeps the buttons or the file name asked for; the status wraps, but
-  // never takes the room of the header and two rows.
-  l.ButtonsTop = height - kButtonBand * u;
+  // The bottom band keeps the buttons, in as many rows as they take, or the file name asked
+  // for; the status wraps, but never takes the room of the header and two rows.
+  const PanelPageSpec& spec = PageSpec(view.Page);
+  const int pad = 3 * u;
+  int buttonRows = 1;
+  if (!view.Prompting) {
+    int bx = pad;
+    for (PanelButton b : spec.Buttons) {
+      const int w = measure(ButtonText(b)) + 6 * u;
+      if (bx + w > width - pad && bx > pad) {
+        ++buttonRows;
+        bx = pad;
+      }
+      l.Buttons.push_back({{bx, 0, bx + w, 0}, b, ButtonOn(b, view.Schedule)});
+      bx += w + 3 * u;
+      l.Buttons.back().Rect.Top = buttonRows;  // the row, placed below once ButtonsTop is known
+    }
+  }
+  l.ButtonsTop = height - kButtonBand * u * buttonRows;
+  for (PanelButtonPlace& b : l.Buttons) {
+    const int top = l.ButtonsTop + (b.Rect.Top - 1) * kButtonBand * u;
+    b.Rect.Top = top + 2 * u;
+    b.Rect.Bottom = top + kButtonBand * u - 2 * u;
+  }
   l.StatusTop = tabHeight + u;
   const int statusLine = std::max(kStatusLine * u, l.LineHeight);
   l.StatusLines = WrapText(view.Status, width - 2 * pad, measure);
@@ -137,7 +175,6 @@ PanelLayout LayOutPanel(const PanelView& view, const Table& table, const ShownRo
 
   // Each column as wide as the widest of its title and cells.
   const size_t columns = table.Columns.size();
-  const PanelPageSpec& spec = PageSpec(view.Page);
   std::vector<int> wide(columns, 0);
   for (size_t c = 0; c < columns; ++c) wide[c] = measure(ColumnTitle(table.Columns[c]));
   for (const std::vector<std::u16string>& row : cells) {
@@ -174,15 +211,5 @@ PanelLayout LayOutPanel(const PanelView& view, const Table& table, const ShownRo
   l.VisibleRows = std::max(0, (l.ButtonsTop - sideBar - l.RowsTop) / l.RowHeight);
   l.TotalRows = static_cast<int>(table.Rows.size());
   l.FirstRow = FirstShown(view.Scroll, l.TotalRows, l.VisibleRows);
-
-  if (!view.Prompting) {
-    int bx = pad;
-    for (PanelButton b : spec.Buttons) {
-      const int w = measure(ButtonText(b)) + 6 * u;
-      if (bx + w > width - pad) break;
-      l.Buttons.push_back({{bx, l.ButtonsTop + 2 * u, bx + w, height - 2 * u}, b});
-      bx += w + 3 * u;
-    }
-  }
   return l;
 }

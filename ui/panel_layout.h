@@ -12,7 +12,13 @@
 #include "desk/tables.h"
 #include "layout/screen_layout.h"
 
-enum class PanelButton { Copy, Save, ClearTape, StoreAmount, StoreCount };
+enum class PanelButton {
+  Copy, Save, ClearTape, StoreAmount, StoreCount,
+  Pdf, Print,  // the page as a PDF file, or printed
+  // The schedule's settings: one row per year, the balance closed, the first payment's date,
+  // calendar years. The toggles look pressed while on.
+  YearView, CloseBalance, FirstDate, CalendarYears,
+};
 
 // One row per page.
 struct PanelPageSpec {
@@ -26,12 +32,15 @@ struct PanelPageSpec {
 };
 const PanelPageSpec& PageSpec(DeskPage page);
 std::u16string ButtonText(PanelButton b);
+// Whether a toggle button is on for these settings (false for the others).
+bool ButtonOn(PanelButton b, const ScheduleOptions& schedule);
 // A column's name as its header shows it.
 std::u16string ColumnTitle(const std::string& name);
 
 struct PanelButtonPlace {
   LayoutRect Rect;  // panel pixels
   PanelButton Button;
+  bool On = false;  // a toggle that is on
 };
 
 // What the layout needs of the panel's state.
@@ -41,6 +50,7 @@ struct PanelView {
   int ScrollX = 0;        // pixels the columns are moved left, where they are wider than the panel
   bool Prompting = false; // the bottom band asks for a file name instead of showing buttons
   std::u16string Status;  // the status line's text (a confirmation, a failure, a note or a hint)
+  ScheduleOptions Schedule;  // which toggles are on
 };
 
 struct PanelLayout {
@@ -67,7 +77,7 @@ struct PanelLayout {
   int FirstRow = 0;
   int VisibleRows = 0;
   int TotalRows = 0;
-  int ButtonsTop = 0;
+  int ButtonsTop = 0;     // the bottom band: one row of buttons or more, wrapped to fit
   std::vector<PanelButtonPlace> Buttons;
 };
 

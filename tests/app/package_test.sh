@@ -52,19 +52,22 @@ for program in kalvex kalvex-keys; do
     has_dependency "$owner" || fail "$program links $library of $owner, which Depends does not name: $(field Depends)"
   done
 done
-# fontconfig, libpng, FreeType and Xlib are opened with dlopen, which no library scan sees.
-for package in fonts-wine fonts-dejavu-core libfontconfig1 libpng16-16 libfreetype6 libx11-6; do
+# fontconfig, libpng, FreeType, Xlib and cairo are opened with dlopen, which no library
+# scan sees.
+for package in fonts-wine fonts-dejavu-core libfontconfig1 libpng16-16 libfreetype6 libx11-6 libcairo2; do
   has_dependency "$package" || fail "Depends does not name $package: $(field Depends)"
 done
 # Each package once.
 twice=$(sort <<<"$depends" | uniq -d)
 [ -z "$twice" ] || fail "Depends names $twice more than once: $(field Depends)"
 # What the programs open with dlopen is not linked: kalvex-keys computing without a picture
-# starts where none of it is installed.
+# starts where none of it is installed, and the calculator starts without cairo.
 for program in kalvex kalvex-keys; do
-  ! objdump -p "$build/$program" | grep -E 'NEEDED.*(libpng|libfreetype|libX11|libfontconfig)' ||
+  ! objdump -p "$build/$program" | grep -E 'NEEDED.*(libpng|libfreetype|libX11|libfontconfig|libcairo)' ||
     fail "$program links a library it should open only when it draws"
 done
+suggests=$(field Suggests | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+grep -qx cups-client <<<"$suggests" || fail "Suggests does not name cups-client (lp): $(field Suggests)"
 recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 grep -qx xdg-utils <<<"$recommends" || fail "Recommends does not name xdg-utils: $(field Recommends)"
 # The SDL2 linked in opens X's libraries itself, which no library scan sees.

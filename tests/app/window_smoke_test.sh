@@ -456,7 +456,7 @@ poll cleanup_said || fail "the install clean-up did not say what it kept: $(cat 
 [ ! -e "$WORK/config/kalvex-se/registry/Software/Orvane/Kalvex200SE-R" ] || fail "the install marker was not removed"
 rm -rf "$WORK/state/kalvex-se/skins"
 press ctrl+q
-wait "$APP_PID" || fail "Ctrl+Q after the install clean-up ended with a failure"
+wait "$APP_PID" || fail "Ctrl+Q after the install clean-up ended with a failure: $(cat "$WORK/app.log")"
 APP_PID=""
 
 # Keying steadily, faster than a key a second, is saved as it goes: a kill after twelve

@@ -178,8 +178,9 @@ TEST(Schedule, MatchesTheReferenceMortgage) {
 
 // Payment = interest + principal on every row, subtotal and total, and each subtotal is the
 // sum of its rows, whatever the signs: loans, savings plans (the interest has the payment's
-// sign), negative rates, periods past the loan, BEGIN, zero decimals. Where the interest
-// column differs from AMORT's, only the sign differs, and the note names those periods.
+// sign), negative rates, periods past the loan, BEGIN, zero decimals; with the balance
+// closed too. Where the interest column differs from AMORT's, only the sign differs, and
+// the note names those periods.
 TEST(Schedule, EveryRowAndSubtotalAddsUp) {
   const char* setups[] = {
       kMortgage,
@@ -191,41 +192,45 @@ TEST(Schedule, EveryRowAndSubtotalAddsUp) {
       "1 SHIFT PMT 10 N 5 I/YR 1000 PV 0 FV PMT",                 // a year per period
   };
   for (const char* setup : setups) {
-    SCOPED_TRACE(setup);
-    Desk d;
-    d.Keys(setup);
-    const Table t = ScheduleTable(d.State());
-    ASSERT_FALSE(t.Rows.empty()) << t.Note;
-    double sums[3] = {0, 0, 0};  // of the year so far
-    double all[3] = {0, 0, 0};
-    bool differs = false;
-    for (const TableRow& row : t.Rows) {
-      const double payment = row.Cells[1].Number;
-      const double interest = row.Cells[2].Number;
-      const double principal = row.Cells[3].Number;
-      EXPECT_NEAR(payment, interest + principal, 1e-9) << ToTsv({.Columns = {}, .Rows = {row}, .Note = {}});
-      if (row.Kind == RowKind::Plain) {
-        sums[0] += payment;
-        sums[1] += interest;
-        sums[2] += principal;
-        all[0] += payment;
-        all[1] += interest;
-        all[2] += principal;
-        const int period = static_cast<int>(row.Cells[0].Number);
-        Desk amort;
-        amort.Keys(std::string(setup) + " " + std::to_string(period) + " INPUT " + std::to_string(period) + " SHIFT FV = =");
-        const double shown = Value(amort.Report());
-        EXPECT_EQ(std::fabs(shown), std::fabs(interest)) << "period " << period;
-        differs = differs || shown != interest;
-      } else {
-        const double* expected = row.Kind == RowKind::Subtotal ? sums : all;
-        EXPECT_NEAR(payment, expected[0], 1e-6) << row.Cells[0].Text;
-        EXPECT_NEAR(interest, expected[1], 1e-6) << row.Cells[0].Text;
-        EXPECT_NEAR(principal, expected[2], 1e-6) << row.Cells[0].Text;
-        sums[0] = sums[1] = sums[2] = 0;
+    for (bool close : {false, true}) {
+      SCOPED_TRACE(std::string(setup) + (close ? ", closed" : ""));
+      Desk d;
+      d.Keys(setup);
+      ScheduleOptions options;
+      options.CloseBalance = close;
+      const Table t = ScheduleTable(d.State(), options);
+      ASSERT_FALSE(t.Rows.empty()) << t.Note;
+      double sums[3] = {0, 0, 0};  // of the year so far
+      double all[3] = {0, 0, 0};
+      bool differs = false;
+      for (const TableRow& row : t.Rows) {
+        const double payment = row.Cells[1].Number;
+        const double interest = row.Cells[2].Number;
+        const double principal = row.Cells[3].Number;
+        EXPECT_NEAR(payment, interest + principal, 1e-9) << ToTsv({.Columns = {}, .Rows = {row}, .Note = {}});
+        if (row.Kind == RowKind::Plain || row.Kind == RowKind::Closing) {
+          sums[0] += payment;
+          sums[1] += interest;
+          sums[2] += principal;
+          all[0] += payment;
+          all[1] += interest;
+          all[2] += principal;
+          const int period = static_cast<int>(row.Cells[0].Number);
+          Desk amort;
+          amort.Keys(std::string(setup) + " " + std::to_string(period) + " INPUT " + std::to_string(period) + " SHIFT FV = =");
+          const double shown = Value(amort.Report());
+          EXPECT_EQ(std::fabs(shown), std::fabs(interest)) << "period " << period;
+          differs = differs || shown != interest;
+        } else {
+          const double* expected = row.Kind == RowKind::Subtotal ? sums : all;
+          EXPECT_NEAR(payment, expected[0], 1e-6) << row.Cells[0].Text;
+          EXPECT_NEAR(interest, expected[1], 1e-6) << row.Cells[0].Text;
+          EXPECT_NEAR(principal, expected[2], 1e-6) << row.Cells[0].Text;
+          sums[0] = sums[1] = sums[2] = 0;
+        }
       }
+      EXPECT_EQ(differs, t.Note.find("AMORT, which gives interest the sign of PMT") != std::string::npos) << t.Note;
     }
-    EXPECT_EQ(differs, t.Note.find("AMORT, which gives interest the sign of PMT") != std::string::npos) << t.Note;
   }
 }
 

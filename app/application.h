@@ -15,6 +15,7 @@
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "ui/calculator_view.h"
+#include "ui/keyboard_focus.h"
 #include "ui/panel.h"
 
 inline constexpr const char* kWindowTitle = "Kalvex SE";
@@ -73,6 +74,16 @@ struct Application {
   std::string Title;                         // the window's title as last set
   unsigned long long CpuBeforeMain = 0;      // processor microseconds used before main began
   unsigned long long MappedAt = 0;           // steady-clock microseconds when the window was mapped
+
+  // Assistive technology and those who read the keys another way (app/accessibility_events.cpp).
+  bool Assisted = false;                     // the accessibility bus has the window's tree
+  std::string AssistedWhy;                   // what the desktop said about it, for --report-startup
+  KeyboardFocus Focus;                       // the focus ring, while focus mode is on
+  std::string Spoken;                        // what the display said when last reported
+  bool HighContrast = false;                 // the high-contrast picture is shown
+  std::string PlainSkinRoot;                 // the skins' folder of the usual picture
+  unsigned long long FirstFrameAt = 0;       // steady-clock microseconds when the first frame was on the screen
+  unsigned long long AssistanceMicroseconds = 0;  // what publishing the tree took at start-up
 };
 
 // Microseconds on a steady clock; main notes it first thing for --report-startup.

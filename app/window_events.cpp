@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/accessibility_events.h"
 #include "app/help_page.h"
 #include "keypad/key_table.h"
 #include "platform/key_store.h"
@@ -179,12 +180,15 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::ClearTape, .Handler = OnClearTape},
     {.Kind = WindowEventKind::Wheel, .Handler = OnWheel},
     {.Kind = WindowEventKind::PanelPage, .Handler = OnPanelPage},
+    {.Kind = WindowEventKind::Accessibility, .Handler = OnAccessibility},
+    {.Kind = WindowEventKind::FocusMode, .Handler = OnFocusMode},
+    {.Kind = WindowEventKind::HighContrast, .Handler = OnHighContrast},
 };
 const size_t WindowEventCount = std::size(WindowEvents);
 
 void PresentWindow(Application& app) {
   if (!app.View || !app.View->Target) return;
-  WindowLayer layers[5];
+  WindowLayer layers[6];
   int count = 0;
   layers[count++] = {app.View->Target.get(), app.Placement.Left, app.Placement.Top, false};
   // The panel follows the calculator after every event: its tables are read afresh.
@@ -203,6 +207,10 @@ void PresentWindow(Application& app) {
     if (app.KeyMapPicture) layers[count++] = {app.KeyMapPicture.get(), app.Placement.Left, app.Placement.Top, true};
   }
   if (app.TooltipPicture) layers[count++] = {app.TooltipPicture.get(), app.TooltipX, app.TooltipY, false};
+  int ringX = 0;
+  int ringY = 0;
+  const SurfaceHandle ring = FocusRingPicture(app, ringX, ringY);
+  if (ring) layers[count++] = {ring.get(), ringX, ringY, true};
   PresentLayers(layers, count, app.Background);
 }
 
@@ -343,6 +351,9 @@ void OnRaise(Application&, const WindowEvent&) { RaiseMainWindow(); }
 void OnKeyTyped(Application& app, const WindowEvent& event) {
   if (app.StylusDown) return;
   HideTooltip(app);
+  // Focus mode moves and presses with Tab, the arrows, Space and Enter, except while the
+  // panel asks for a file name, which takes every key.
+  if (!app.Panel.Prompting && FocusTakesKey(app, event)) return;
   if (PanelTakesKey(app, event)) return;
   app.Panel.Status.clear();
   std::optional<KeyChord> chord;

@@ -41,6 +41,9 @@ enum class WindowEventKind {
   Wheel,         // the mouse wheel turned: Y notches, positive away from the user; X
                  // notches sideways (a tilted wheel, a touchpad, or Shift held), positive right
   PanelPage,     // Ctrl+1 to Ctrl+4 (X: the page, 0 to 3), Ctrl+PgUp or Ctrl+PgDn (X −1, Y −1 or +1)
+  Accessibility, // the accessibility bus has something for us (posted by its watcher)
+  FocusMode,     // F6: the keyboard focus ring on or off
+  HighContrast,  // Ctrl+H: the high-contrast picture on or off
 };
 
 // Keys without a character of their own that the calculator listens to.
@@ -58,6 +61,7 @@ struct WindowEvent {
   int Height = 0;
   char32_t Character = 0;          // KeyTyped: the character, when Key is None
   WindowKey Key = WindowKey::None;  // KeyTyped: the named key
+  bool Shift = false;               // KeyTyped: Shift was held with the named key (Shift+Tab)
 };
 
 // Called once by the entry point before anything is shown. False, with a one-line reason,
@@ -95,6 +99,10 @@ void RestoreMainWindow();
 bool UsableWindowArea(int& width, int& height);
 // The client area's size now, in window pixels.
 void MainWindowSize(int& width, int& height);
+// Where the client area's corner is on the screen (for assistive technology); false unknown.
+bool MainWindowOrigin(int& x, int& y);
+// Whether the window has the keyboard focus.
+bool MainWindowActive();
 // How much larger than 96 dpi the desktop draws, as SDL reports it for the window's
 // display (1 when it reports nothing), in half steps.
 double DesktopScale();

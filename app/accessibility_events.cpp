@@ -33,6 +33,7 @@ void Press(Application& app, const FocusTarget& target) {
   if (r.Right <= r.Left || r.Bottom <= r.Top) {
     if (target.Area != FocusArea::Key) return;
     app.Session.Type({.Key = target.Index, .Shifted = false});
+    ++app.KeyPresses;
     if (app.View->Resources.Invalidated) PaintWindow(*app.View);
     PresentWindow(app);
     return;
@@ -131,10 +132,12 @@ void ReportToAssistance(Application& app, const WindowEvent& event) {
   int y = 0;
   MainWindowOrigin(x, y);
   UpdateAccessibleTree(BuildAccessibleTree(scene), x, y, MainWindowActive());
-  // What the display says now, wherever the reader's focus is: "pmt=−1,896.20".
+  // What the display says now, wherever the reader's focus is: "pmt=−1,896.20", after
+  // every key even where it stayed the same (the key did act), and after any other change.
   const std::string spoken = SpokenDisplay(app.State);
-  if (spoken != app.Spoken) {
+  if (spoken != app.Spoken || app.KeyPresses != app.KeyPressesSpoken) {
     app.Spoken = spoken;
+    app.KeyPressesSpoken = app.KeyPresses;
     AnnounceAccessibly(spoken);
   }
   RunAccessibilityWork();

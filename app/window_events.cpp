@@ -245,7 +245,10 @@ void OnStylusUp(Application& app, const WindowEvent&) {
   // stylus, a mouse can come up without having gone down here.
   if (!app.StylusDown) return;
   app.StylusDown = false;
-  if (app.TouchedKey) app.Session.Lift();
+  if (app.TouchedKey) {
+    app.Session.Lift();
+    ++app.KeyPresses;
+  }
   app.TouchedKey = false;
   ShowChanges(app);
 }
@@ -364,6 +367,7 @@ void OnKeyTyped(Application& app, const WindowEvent& event) {
   }
   if (!chord) return;
   app.Session.Type(*chord);
+  ++app.KeyPresses;
   ShowChanges(app);
 }
 

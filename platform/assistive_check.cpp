@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -147,8 +149,9 @@ bool ThemeIsHighContrast() {
   return name.find("HighContrast") != std::string::npos || name.find("ContrastHigh") != std::string::npos;
 }
 
-std::thread Checker;
-DesktopSettings Checked;
+// The question runs detached: a start that ends early (no display) must not wait for it,
+// nor have a joinable thread destroyed under it at exit.
+std::future<DesktopSettings> Checked;
 
 }  // namespace
 
@@ -199,13 +202,13 @@ DesktopSettings AskDesktop() {
 }
 
 void StartDesktopCheck() {
-  if (Checker.joinable()) return;
-  Checker = std::thread([] { Checked = AskDesktop(); });
+  if (Checked.valid()) return;
+  auto answer = std::make_shared<std::promise<DesktopSettings>>();
+  Checked = answer->get_future();
+  std::thread([answer] { answer->set_value(AskDesktop()); }).detach();
 }
 
 DesktopSettings DesktopCheckResult() {
-  if (!Checker.joinable()) return AskDesktop();
-  Checker.join();
-  Checker = std::thread();
-  return Checked;
+  if (!Checked.valid()) return AskDesktop();
+  return Checked.get();
 }

@@ -62,11 +62,15 @@ twice=$(sort <<<"$depends" | uniq -d)
 # What the programs open with dlopen is not linked: kalvex-keys computing without a picture
 # starts where none of it is installed.
 for program in kalvex kalvex-keys; do
-  ! objdump -p "$build/$program" | grep -E 'NEEDED.*(libpng|libfreetype|libX11|libfontconfig)' ||
+  ! objdump -p "$build/$program" | grep -E 'NEEDED.*(libpng|libfreetype|libX11|libfontconfig|libatk|libglib|libgobject|libdbus)' ||
     fail "$program links a library it should open only when it draws"
 done
 recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 grep -qx xdg-utils <<<"$recommends" || fail "Recommends does not name xdg-utils: $(field Recommends)"
+# What assistive technology needs, opened with dlopen only when it is on.
+for package in libdbus-1-3 libglib2.0-0 libatk1.0-0 libatk-bridge2.0-0; do
+  grep -qx "$package" <<<"$recommends" || fail "Recommends does not name $package: $(field Recommends)"
+done
 # The SDL2 linked in opens X's libraries itself, which no library scan sees.
 if ! objdump -p "$build/kalvex" | grep -q 'NEEDED.*libSDL2'; then
   for package in libxext6; do

@@ -140,6 +140,11 @@ void ReportToAssistance(Application& app, const WindowEvent& event) {
     app.KeyPressesSpoken = app.KeyPresses;
     AnnounceAccessibly(spoken);
   }
+  // The panel's confirmations and failures ("copied the schedule ...", "not saved: ...").
+  if (app.Panel.Status != app.SpokenStatus) {
+    app.SpokenStatus = app.Panel.Status;
+    if (!app.Panel.Status.empty()) AnnounceAccessibly(app.Panel.Status);
+  }
   RunAccessibilityWork();
 }
 

@@ -80,6 +80,7 @@ struct Application {
   std::string AssistedWhy;                   // what the desktop said about it, for --report-startup
   KeyboardFocus Focus;                       // the focus ring, while focus mode is on
   std::string Spoken;                        // what the display said when last reported
+  std::string SpokenStatus;                  // the panel's status line when last reported
   uint64_t KeyPresses = 0;                   // keys that reached the calculator (clicked or typed) ...
   uint64_t KeyPressesSpoken = 0;             // ... and how many of them had the display said after them
   bool HighContrast = false;                 // the high-contrast picture is shown

@@ -217,6 +217,16 @@ last = [table.getAccessibleAt(table.nRows - 1, c).name for c in range(table.nCol
 if not any(last):
     fail("the schedule's last row is empty")
 
+# The panel's buttons are pressed like the keys, and what the panel says is spoken.
+copy = next((c for c in panel() if c.getRole() == pyatspi.ROLE_PUSH_BUTTON and c.name == "Copy"), None)
+if copy is None:
+    fail("the schedule page has no Copy button among %r" % [(c.getRoleName(), c.name) for c in panel()])
+copy.queryAction().doAction(0)
+wait_for(lambda: spoken("copied the schedule"), "the Copy button's confirmation was not spoken (heard %r)" % heard[-4:])
+status = next(c for c in panel() if c.getRole() == pyatspi.ROLE_LABEL)
+if not status.queryText().getText(0, -1).startswith("copied the schedule"):
+    fail("the panel's status reads %r" % status.queryText().getText(0, -1))
+
 # ---- The NPV of the README's cash flows by keyboard, with IRR/YR: P/YR 1, CF0 -1000, then
 # 300, 400, 500, at 10 %. "calculating..." is spoken while IRR/YR searches, then its end. ----
 keyboard("F2", "Escape", "1", "Insert", "p")

@@ -42,12 +42,20 @@ stop_calculator
 
 # ---- A session bus whose accessibility bus says no screen reader and no accessibility:
 # libdbus asked, ATK and GLib never loaded. ----
-eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
-  { read -r address; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS='$address'; SESSION_PID=$pid"; })"
+# A machine that cannot run a session bus at all (a bare root without its configuration)
+# has nothing a screen reader could use: the rest is skipped there, said as such.
+session=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$WORK/dbus.log") || {
+  echo "SKIP: no session bus can be started here: $(cat "$WORK/dbus.log")"
+  exit 77
+}
+DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$session")
+SESSION_PID=$(sed -n 2p <<<"$session")
+export DBUS_SESSION_BUS_ADDRESS
 "$LAUNCHER" --launch-immediately --a11y=0 --screen-reader=0 >"$WORK/launcher.log" 2>&1 &
 BUS_LAUNCHER_PID=$!
 a11y_bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
-poll a11y_bus_up || fail "the accessibility bus did not start: $(cat "$WORK/launcher.log")"
+for _ in $(seq 100); do a11y_bus_up && break; sleep 0.1; done
+a11y_bus_up || { echo "SKIP: the accessibility bus does not start here: $(cat "$WORK/launcher.log")"; exit 77; }
 report=$("$KALVEX" --report-startup 2>&1) || fail "--report-startup fails: $report"
 grep -q "accessibility off (the desktop has accessibility off)" <<<"$report" || fail "--report-startup says: $report"
 start_calculator

@@ -113,6 +113,7 @@ struct World {
   int ScreenY = 0;
   bool Active = false;
   std::string FocusedId;
+  AtkObject* FocusedObject = nullptr;  // a reference held while it has the focus
   std::vector<AccessibleRequest> Requests;
   std::map<guint, Hook> Hooks;
   guint NextHook = 1;
@@ -257,6 +258,10 @@ AtkStateSet* RefStateSet(AtkObject* object) {
     case ElementKind::Cell:
       showing = CellShowing(*e);
       Atk.atk_state_set_add_state(set, ATK_STATE_TRANSIENT);
+      Atk.atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
+      if (e->Parent->Node.Focused && e->Parent->Node.Table.FocusedRow == e->Row && e->Column == 0) {
+        Atk.atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+      }
       break;
     case ElementKind::Header:
       showing = e->Parent->Node.Showing;
@@ -927,16 +932,27 @@ void UpdateAccessibleTree(const AccessibleNode& window, int screenX, int screenY
     Atk.atk_object_notify_state_change(w.Window->Object, ATK_STATE_ACTIVE, active);
     Gobject.g_signal_emit_by_name(w.Window->Object, active ? "activate" : "deactivate");
   }
-  // The focus, where it moved: the old object loses it, the new one gains it.
+  // The focus, where it moved: the old object loses it, the new one gains it. In a table
+  // with a focused row, that row's first cell has it, as in a toolkit's tree views.
+  AtkObject* now = focused != nullptr ? focused->Object : nullptr;
   w.FocusedId = focused != nullptr ? focused->Node.Id : std::string();
+  if (focused != nullptr && focused->Node.Role == AccessibleRole::Table && focused->Node.Table.FocusedRow >= 0) {
+    now = CellAt(focused, focused->Node.Table.FocusedRow, 0);
+    w.FocusedId += "/" + std::to_string(focused->Node.Table.FocusedRow);
+  }
   if (w.FocusedId != previousFocus) {
-    auto old = w.Elements.find(previousFocus);
-    if (old != w.Elements.end() && old->second->Object != nullptr) {
-      Atk.atk_object_notify_state_change(old->second->Object, ATK_STATE_FOCUSED, FALSE);
+    if (w.FocusedObject != nullptr) {
+      Atk.atk_object_notify_state_change(w.FocusedObject, ATK_STATE_FOCUSED, FALSE);
+      Gobject.g_object_unref(w.FocusedObject);
+      w.FocusedObject = nullptr;
     }
-    if (focused != nullptr) {
-      Atk.atk_object_notify_state_change(focused->Object, ATK_STATE_FOCUSED, TRUE);
-      Atk.atk_focus_tracker_notify(focused->Object);
+    if (now != nullptr) {
+      if (focused->Node.Role == AccessibleRole::Table) {
+        Gobject.g_signal_emit_by_name(focused->Object, "active-descendant-changed", now);
+      }
+      Atk.atk_object_notify_state_change(now, ATK_STATE_FOCUSED, TRUE);
+      Atk.atk_focus_tracker_notify(now);
+      w.FocusedObject = static_cast<AtkObject*>((Gobject.g_object_ref)(now));
     }
   }
 }

@@ -40,6 +40,7 @@ struct AccessibleTableData {
   int RowHeight = 0;
   int FirstRow = 0;    // the first row shown, and how many fit
   int VisibleRows = 0;
+  int FocusedRow = -1;  // with the table focused, its row that has the focus (its first cell gets it)
 };
 
 struct AccessibleNode {

@@ -135,6 +135,7 @@ AccessibleNode PanelNode(const AccessibleScene& scene, bool& anyFocused) {
     anyFocused = true;
     const int row = scene.Focus.At.Index;
     if (row >= 0 && row < static_cast<int>(table.Table.Rows.size())) {
+      table.Table.FocusedRow = row;
       // The focused row read out with the table's name, as a list reads its item.
       std::string said;
       for (size_t c = 0; c < table.Table.Rows[row].size(); ++c) {

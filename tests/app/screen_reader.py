@@ -227,6 +227,22 @@ status = next(c for c in panel() if c.getRole() == pyatspi.ROLE_LABEL)
 if not status.queryText().getText(0, -1).startswith("copied the schedule"):
     fail("the panel's status reads %r" % status.queryText().getText(0, -1))
 
+# Tab reaches the table, whose focused row's first cell has the focus; Down moves it.
+def focused_cell():
+    return [said for kind, role, said in heard if kind.startswith("object:state-changed:focused") and role == "table cell"]
+
+
+heard.clear()
+for _ in range(60):
+    keyboard("Tab")
+    pump(0.05)
+    if focused_cell():
+        break
+wait_for(lambda: focused_cell(), "Tab never reached the schedule's table (heard %r)" % heard[-3:])
+start = int(focused_cell()[-1])
+keyboard("Down")
+wait_for(lambda: focused_cell()[-1] == str(start + 1), "Down did not move to period %d: %r" % (start + 1, focused_cell()))
+
 # ---- The NPV of the README's cash flows by keyboard, with IRR/YR: P/YR 1, CF0 -1000, then
 # 300, 400, 500, at 10 %. "calculating..." is spoken while IRR/YR searches, then its end. ----
 keyboard("F2", "Escape", "1", "Insert", "p")

@@ -3,6 +3,7 @@
 // (the desktop's toolkit-accessibility setting) and ScreenReaderEnabled, the settings portal
 // whether high contrast is wanted.
 #include <dbus/dbus.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -23,7 +24,7 @@ namespace {
   F(dbus_connection_set_exit_on_disconnect) F(dbus_message_new_method_call) F(dbus_message_append_args)          \
   F(dbus_message_set_auto_start) F(dbus_connection_send_with_reply_and_block) F(dbus_message_unref)              \
   F(dbus_message_iter_init) F(dbus_message_iter_get_arg_type) F(dbus_message_iter_recurse)                       \
-  F(dbus_message_iter_get_basic)
+  F(dbus_message_iter_get_basic) F(dbus_shutdown)
 
 struct DbusTable {
   KALVEX_DBUS_FUNCTIONS(KALVEX_FUNCTION_POINTER)
@@ -153,6 +154,30 @@ bool ThemeIsHighContrast() {
 // nor have a joinable thread destroyed under it at exit.
 std::future<DesktopSettings> Checked;
 
+void AskBus(DbusTable& dbus, DesktopSettings& out, bool decided) {
+  DBusConnection* connection = SessionBus(dbus);
+  if (connection == nullptr) {
+    if (!decided) out.Why = "the session bus did not answer";
+    return;
+  }
+  if (!decided) {
+    const Answer screenReader = AskProperty(dbus, connection, "ScreenReaderEnabled");
+    const Answer enabled = screenReader == Answer::Yes ? Answer::Yes : AskProperty(dbus, connection, "IsEnabled");
+    out.AssistiveTechnology = enabled == Answer::Yes;
+    out.Why = screenReader == Answer::Yes ? "a screen reader is on"
+              : enabled == Answer::Yes    ? "the desktop has accessibility on"
+              : enabled == Answer::No     ? "the desktop has accessibility off"
+                                          : "no accessibility bus";
+  }
+  if (!out.HighContrast) {
+    out.HighContrast = ReadPortal(dbus, connection, "org.gnome.desktop.a11y.interface", "high-contrast", false) ==
+                           Answer::Yes ||
+                       ReadPortal(dbus, connection, "org.freedesktop.appearance", "contrast", true) == Answer::Yes;
+  }
+  dbus.dbus_connection_close(connection);
+  dbus.dbus_connection_unref(connection);
+}
+
 }  // namespace
 
 DesktopSettings AskDesktop() {
@@ -171,33 +196,24 @@ DesktopSettings AskDesktop() {
     if (!decided) out.Why = "no session bus";
     return out;
   }
+  // Opened for the question and closed after it: most starts ask and hear no, and should
+  // not keep the library's pages for it.
+  void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
   DbusTable dbus;
-  KALVEX_BIND_LIBRARY(dbus, "libdbus-1.so.3", "libdbus-1-3", KALVEX_DBUS_FUNCTIONS);
-  if (!dbus.Ready) {
+  bool bound = library != nullptr;
+#define KALVEX_BIND_DBUS(function) \
+  dbus.function = reinterpret_cast<decltype(dbus.function)>(library != nullptr ? dlsym(library, #function) : nullptr); \
+  bound = bound && dbus.function != nullptr;
+  KALVEX_DBUS_FUNCTIONS(KALVEX_BIND_DBUS)
+#undef KALVEX_BIND_DBUS
+  if (!bound) {
+    if (library != nullptr) dlclose(library);
     if (!decided) out.Why = "libdbus is missing";
     return out;
   }
-  DBusConnection* connection = SessionBus(dbus);
-  if (connection == nullptr) {
-    if (!decided) out.Why = "the session bus did not answer";
-    return out;
-  }
-  if (!decided) {
-    const Answer screenReader = AskProperty(dbus, connection, "ScreenReaderEnabled");
-    const Answer enabled = screenReader == Answer::Yes ? Answer::Yes : AskProperty(dbus, connection, "IsEnabled");
-    out.AssistiveTechnology = enabled == Answer::Yes;
-    out.Why = screenReader == Answer::Yes ? "a screen reader is on"
-              : enabled == Answer::Yes    ? "the desktop has accessibility on"
-              : enabled == Answer::No     ? "the desktop has accessibility off"
-                                          : "no accessibility bus";
-  }
-  if (!out.HighContrast) {
-    out.HighContrast = ReadPortal(dbus, connection, "org.gnome.desktop.a11y.interface", "high-contrast", false) ==
-                           Answer::Yes ||
-                       ReadPortal(dbus, connection, "org.freedesktop.appearance", "contrast", true) == Answer::Yes;
-  }
-  dbus.dbus_connection_close(connection);
-  dbus.dbus_connection_unref(connection);
+  AskBus(dbus, out, decided);
+  dbus.dbus_shutdown();
+  dlclose(library);
   return out;
 }
 

@@ -41,7 +41,7 @@ start_calculator
 stop_calculator
 
 # ---- A session bus whose accessibility bus says no screen reader and no accessibility:
-# libdbus asked, ATK and GLib never loaded. ----
+# libdbus asked and let go again, ATK and GLib never loaded. ----
 # A machine that cannot run a session bus at all (a bare root without its configuration)
 # has nothing a screen reader could use: the rest is skipped there, said as such.
 session=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$WORK/dbus.log") || {
@@ -59,7 +59,7 @@ a11y_bus_up || { echo "SKIP: the accessibility bus does not start here: $(cat "$
 report=$("$KALVEX" --report-startup 2>&1) || fail "--report-startup fails: $report"
 grep -q "accessibility off (the desktop has accessibility off)" <<<"$report" || fail "--report-startup says: $report"
 start_calculator
-if loaded | grep -qE 'atk|glib|gobject'; then fail "with accessibility off the calculator loaded $(loaded)"; fi
+[ -z "$(loaded)" ] || fail "with accessibility off the calculator keeps $(loaded)"
 stop_calculator
 
 # ---- A screen reader on: the calculator publishes its tree, and is used through it. ----

@@ -42,14 +42,12 @@ bool HostSave(void* context) {
   Application& app = AppOf(context);
   SaveNow(app.Keeper, app.State);
   UpdateTitle(app);
-  return app.Keeper.Owner && app.Keeper.Problem.empty();
+  return app.Keeper.State.Owner && app.Keeper.State.Problem.empty();
 }
 
 void SaveBeforeTheDisplayGoes() {
   if (RunningApplication == nullptr) return;
   SaveInEmergency(RunningApplication->Keeper, RunningApplication->State);
-  SaveTape(RunningApplication->Tape, RunningApplication->State.Tape);
-  SaveStatSums(RunningApplication->StatSums, RunningApplication->State.Shift);
 }
 
 // --report-startup: the time to the first frame, and the phases it went to. The phases
@@ -154,16 +152,7 @@ int InitInstance(Application& app, const AppOptions& options) {
   ResetTransientState(app.State);
   StartKeeping(app.Keeper, app.State, claim == InstanceClaim::First,
                claim == InstanceClaim::Unlocked ? NotOwned::Unlockable : NotOwned::ByAnother, lockError);
-  // The tape beside the state file: its owner keeps it, another calculator only shows it.
-  if (app.Keeper.Owner) {
-    StartTape(app.Tape, app.State.Tape, app.Keeper.Folder);
-    StartStatSums(app.StatSums, app.State.Shift, app.Keeper.Folder);
-  } else {
-    ReadTapeOnly(app.Keeper.Folder, app.State.Tape);
-    ReadStatSumsOnly(app.Keeper.Folder, app.State.Shift);
-  }
-  app.TapeNoted = app.State.Tape.Version;
-  if (app.Keeper.Owner) {
+  if (claim == InstanceClaim::First) {
     app.CleanupText = InstallCleanupText(InstallCleanup(screen.ScreenType));
     if (!app.CleanupText.empty()) std::fprintf(stderr, "kalvex: %s\n", app.CleanupText.c_str());
   }
@@ -247,21 +236,20 @@ bool CreateMainWindow(Application& app) {
   app.Session.ClearLine();
   if (!app.Keeper.StartNotice.empty()) app.Session.ShowMessage(app.Keeper.StartNotice, KeySession::Message::Notice);
   if (!app.CleanupText.empty()) app.Panel.Status = app.CleanupText;
-  if (!app.Tape.StartMessage.empty()) {
-    // The panel says it in full; the display, unless the state file speaks first, briefly.
-    app.Panel.Status = app.Tape.StartMessage;
+  if (!app.Keeper.PanelMessage.empty()) {
+    // The tape or the statistics sums could not be used: the panel says it in full; the
+    // display, where the tape is concerned and the state file has nothing to say, briefly.
+    app.Panel.Status = app.Keeper.PanelMessage;
     app.Panel.StatusIsError = true;
-    if (app.Keeper.StartNotice.empty()) app.Session.ShowMessage(u"tape file kept aside (F2)", KeySession::Message::Error);
-  } else if (!app.StatSums.StartMessage.empty()) {
-    // Nothing is lost but digits the registers' sums cannot give: the panel says so.
-    app.Panel.Status = app.StatSums.StartMessage;
-    app.Panel.StatusIsError = true;
+    if (app.Keeper.StartNotice.empty() && app.Keeper.PanelMessageShort) {
+      app.Session.ShowMessage(u"tape file kept aside (F2)", KeySession::Message::Error);
+    }
   }
   if (!app.SkinMessage.empty()) {
     // The same for the user's skins or icon, after what the state and the tape have to say.
     app.Panel.Status += (app.Panel.Status.empty() ? "" : "; ") + app.SkinMessage;
     app.Panel.StatusIsError = true;
-    if (app.Keeper.StartNotice.empty() && app.Tape.StartMessage.empty()) {
+    if (app.Keeper.StartNotice.empty() && !app.Keeper.PanelMessageShort) {
       app.Session.ShowMessage(skinsPassedOver ? u"own skins not used (F2)" : u"own icon not used (F2)",
                               KeySession::Message::Error);
     }
@@ -307,14 +295,7 @@ int RunEventLoop(Application& app) {
     // Whatever changed the stored records, or the tape, is saved within a second of the
     // first change not yet saved: the timer starts then and is never pushed back, so a
     // user keying steadily is saved every second too.
-    bool changed = app.Running && NoteChanges(app.Keeper, app.State);
-    if (app.Running && app.State.Tape.Version != app.TapeNoted) {
-      app.TapeNoted = app.State.Tape.Version;
-      changed = changed || TapeChanged(app.Tape, app.State.Tape);
-    }
-    // So are the shifted statistics sums, which change with the registers' sums.
-    changed = changed || (app.Running && StatSumsChanged(app.StatSums, app.State.Shift));
-    if (changed && !app.SavePending) {
+    if (app.Running && !app.SavePending && Unsaved(app.Keeper, app.State)) {
       app.SavePending = true;
       StartWindowTimer(kSaveTimerId, kSaveDelayMs);
     }

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/stat_sums_file.h"
 #include "app/state_keeper.h"
-#include "app/tape_file.h"
 #include "calculator/calc_state.h"
 #include "keypad/key_session.h"
 #include "layout/screen_layout.h"
@@ -33,13 +31,10 @@ struct Application {
   std::unique_ptr<CalculatorView> View;      // its picture; null until the skin library is found
   AppOptions Options;                        // the device screen chosen on the command line
   InstanceHandle Instance;                   // the state folder's lock while we run
-  StateKeeper Keeper;                        // the state file and its saving
+  StateKeeper Keeper;                        // the state file, the tape and the sums, and their saving
   bool StylusDown = false;                   // a touch in the window awaits its lift
   bool TouchedKey = false;                   // ... and it touched a key
-  TapeKeeper Tape;                           // the tape file beside the state file
-  StatSumsKeeper StatSums;                   // the shifted statistics sums beside it
   std::string SkinMessage;                   // why the user's own skins or icon are not used, or empty
-  uint64_t TapeNoted = 0;                    // the tape's Version when a save was last asked for
   bool SavePending = false;                  // the save timer runs: later changes wait for it
   std::string CleanupText;                   // what the install clean-up did, for the panel
 

@@ -1,12 +1,9 @@
-// The shifted statistics sums beside the state file: their text, reading it without
-// trusting it, and saving it as the state is.
+// The shifted statistics sums beside the state file: their text, and reading it back
+// without trusting it.
 #include "app/stat_sums_file.h"
 
 #include <charconv>
-#include <cstdio>
 #include <vector>
-
-#include "platform/file_system.h"
 
 namespace {
 
@@ -108,68 +105,4 @@ bool DecodeStatSums(const std::string& text, StatShift& shift, std::string& why)
   }
   shift = read;
   return true;
-}
-
-void StartStatSums(StatSumsKeeper& k, StatShift& shift, const std::string& folder) {
-  if (folder.empty()) return;
-  k.Path = folder + "/" + kStatSumsFileName;
-  RemoveStaleTemporaries(folder, kStatSumsFileName);
-  std::vector<uint8_t> bytes;
-  std::string why;
-  switch (ReadFileBytes(k.Path, kStatSumsFileLimit + 1, bytes, &why)) {
-    case ReadResult::Missing:
-      // Nothing written yet: the sums as they stand are written at the first save.
-      return;
-    case ReadResult::Read: {
-      const std::string text(bytes.begin(), bytes.end());
-      if (DecodeStatSums(text, shift, why)) {
-        k.Saved = text;
-        return;
-      }
-      break;
-    }
-    case ReadResult::NotAFile:
-    case ReadResult::Unreadable:
-      break;
-  }
-  const std::string aside = SetAside(k.Path, &why);
-  if (aside.empty()) {
-    // What cannot be moved is not ours to overwrite: the sums are not kept this run.
-    std::fprintf(stderr, "kalvex: the statistics sums %s could not be used (%s); they are not kept this time\n",
-                 k.Path.c_str(), why.c_str());
-    k.StartMessage = "statistics sums file unusable: statistics from the registers' sums";
-    k.Path.clear();
-    return;
-  }
-  std::fprintf(stderr, "kalvex: the statistics sums %s could not be used (%s); it was kept as %s\n", k.Path.c_str(),
-               why.c_str(), aside.c_str());
-  k.StartMessage = "statistics sums file damaged (" + why + "): kept aside, statistics from the registers' sums";
-}
-
-void ReadStatSumsOnly(const std::string& folder, StatShift& shift) {
-  if (folder.empty()) return;
-  std::vector<uint8_t> bytes;
-  std::string why;
-  if (ReadFileBytes(folder + "/" + kStatSumsFileName, kStatSumsFileLimit + 1, bytes, &why) == ReadResult::Read) {
-    DecodeStatSums(std::string(bytes.begin(), bytes.end()), shift, why);
-  }
-}
-
-bool StatSumsChanged(const StatSumsKeeper& k, const StatShift& shift) {
-  return !k.Path.empty() && EncodeStatSums(shift) != k.Saved;
-}
-
-bool SaveStatSums(StatSumsKeeper& k, const StatShift& shift) {
-  if (k.Path.empty()) return true;
-  const std::string text = EncodeStatSums(shift);
-  if (text == k.Saved) return true;
-  std::string why;
-  if (WriteFileAtomically(k.Path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), &why)) {
-    k.Problem.clear();
-    k.Saved = text;
-    return true;
-  }
-  if (why != k.Problem) std::fprintf(stderr, "kalvex: cannot save the statistics sums %s: %s\n", k.Path.c_str(), why.c_str());
-  k.Problem = why;
-  return false;
 }

@@ -1,56 +1,62 @@
-// The 680-byte state file on disk: strict reading, setting aside, atomic saving.
+// The 680-byte state file on disk: taking its bytes, loading, saving.
 #include "app/state_file.h"
 
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
-#include "app/state_codec.h"
 #include "calculator/resets.h"
 #include "platform/file_system.h"
 
-StateLoad LoadStateFile(CalcState& s, const std::string& path, bool setAside) {
+bool TakeStateBytes(CalcState& s, const std::string& bytes, std::string& why) {
+  // A raw read would have overwritten only the bytes it delivered; start from the records
+  // as they are and lay the delivered bytes over them.
+  StateBytes image = EncodeState(s);
+  std::memcpy(image.data(), bytes.data(), std::min(bytes.size(), image.size()));
+  DecodeState(s, image);
+  MakeStoredStateSafe(s);
+  if (bytes.size() == kStateFileSize) return true;
+  ResetStoredState(s);
+  why = bytes.size() < kStateFileSize
+            ? "it is " + std::to_string(bytes.size()) + " bytes long, not " + std::to_string(kStateFileSize)
+            : "it is longer than " + std::to_string(kStateFileSize) + " bytes";
+  return false;
+}
+
+StateLoad LoadStateFile(CalcState& s, KeptFile& k, const std::string& path, bool owner) {
+  const std::filesystem::path where(path);
+  const std::string folder = where.parent_path().empty() ? "." : where.parent_path().string();
+  const KeptStart start = OpenKeptFile(k, folder, where.filename().string(), kStateFileSize, owner,
+                                       [&s](const std::string& bytes, std::string& why) {
+                                         return TakeStateBytes(s, bytes, why);
+                                       });
   StateLoad load;
-  std::vector<uint8_t> read;
-  // One byte more than a state file has tells a longer file from a whole one.
-  const ReadResult result = ReadFileBytes(path, kStateFileSize + 1, read, &load.Reason);
-  if (result == ReadResult::Missing) {
-    load.Reason.clear();
-    ResetStoredState(s);
-    return load;
-  }
-  if (result == ReadResult::Read) {
-    // A raw read would have overwritten only the bytes it delivered; start from the
-    // records as they are and lay the delivered bytes over them.
-    StateBytes bytes = EncodeState(s);
-    std::memcpy(bytes.data(), read.data(), std::min(read.size(), bytes.size()));
-    DecodeState(s, bytes);
-    MakeStoredStateSafe(s);
-    if (read.size() == kStateFileSize) {
+  load.Reason = start.Reason;
+  load.KeptAs = start.KeptAs;
+  switch (start.What) {
+    case KeptOutcome::Read:
       load.What = StateLoad::Outcome::Loaded;
       return load;
-    }
-    // Not a state file: only the fields no reset covers keep what a raw read put there.
-    ResetStoredState(s);
-    load.Reason = read.size() < kStateFileSize
-                      ? "it is " + std::to_string(read.size()) + " bytes long, not " + std::to_string(kStateFileSize)
-                      : "it is longer than " + std::to_string(kStateFileSize) + " bytes";
-  } else {
-    ResetStoredState(s);
+    case KeptOutcome::Missing:
+      load.What = StateLoad::Outcome::FirstStart;
+      break;
+    case KeptOutcome::KeptAside:
+      load.What = StateLoad::Outcome::KeptAside;
+      break;
+    case KeptOutcome::LeftInPlace:
+    case KeptOutcome::Link:
+    case KeptOutcome::NotRead:
+      load.What = StateLoad::Outcome::LeftInPlace;
+      break;
   }
-  if (!setAside) {
-    load.What = StateLoad::Outcome::LeftInPlace;
-    return load;
-  }
-  std::string why;
-  load.KeptAs = SetAside(path, &why);
-  if (load.KeptAs.empty()) {
-    load.What = StateLoad::Outcome::LeftInPlace;
-    load.Reason += "; " + why;
-  } else {
-    load.What = StateLoad::Outcome::KeptAside;
-  }
+  // What could not be taken leaves the defaults (a short file's raw read kept where no reset
+  // reaches).
+  ResetStoredState(s);
   return load;
+}
+
+StateLoad LoadStateFile(CalcState& s, const std::string& path, bool owner) {
+  KeptFile k{.Name = "the state file"};
+  return LoadStateFile(s, k, path, owner);
 }
 
 bool SaveState(const CalcState& s, const std::string& path, std::string* why) {
@@ -67,7 +73,7 @@ StateLoad RestoreStateAtStart(CalcState& s, const std::string& path, bool* saved
   s.Mode.Reserved12 = 0;
   bool ok = false;
   if (load.What == StateLoad::Outcome::LeftInPlace) {
-    if (why) *why = "the file there could not be moved aside, so it is left as it is";
+    if (why) *why = "the file there is left as it is (" + load.Reason + ")";
   } else {
     ok = SaveState(s, path, why);
   }
@@ -87,14 +93,11 @@ std::string DefaultStatePath() {
   return dir.empty() ? std::string() : dir + "/" + kStateFileName;
 }
 
-std::string SaveTargetOf(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(path, ec) || !std::filesystem::is_regular_file(path, ec)) return path;
-  const std::filesystem::path target = std::filesystem::canonical(path, ec);
-  return ec ? path : target.string();
-}
-
 bool UsableAsStateFile(const std::string& path, std::string& why) {
+  if (IsSymbolicLink(path)) {
+    why = "it is a symbolic link, which is never followed";
+    return false;
+  }
   uint64_t size = 0;
   switch (KindOf(path, &size)) {
     case PathKind::Missing:

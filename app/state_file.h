@@ -1,10 +1,11 @@
-// The 680-byte state file on disk: read strictly (only a regular file, never waiting on
-// a FIFO or device), set aside when it cannot be used rather than overwritten, loaded with
-// damaged values made safe, and saved atomically.
+// The 680-byte state file on disk: its bytes taken into the stored records (damaged values
+// made safe), read strictly through the kept-file life (app/kept_file.h: never through a
+// link, set aside when it cannot be used rather than overwritten), and saved atomically.
 #pragma once
 
 #include <string>
 
+#include "app/kept_file.h"
 #include "app/state_codec.h"
 #include "calculator/calc_state.h"
 
@@ -15,18 +16,25 @@ struct StateLoad {
     FirstStart,    // nothing there: the defaults
     KeptAside,     // something unusable, now moved to KeptAs; the defaults (or what part of
                    // it could be read, as a raw read of it would have left)
-    LeftInPlace,   // something unusable that was not (or could not be) moved: never overwrite it
+    LeftInPlace,   // something unusable that was not (or could not) be moved, or a symbolic
+                   // link: never overwrite it
   };
   Outcome What = Outcome::FirstStart;
   std::string KeptAs;  // where an unusable file went
   std::string Reason;  // why it could not be used, in a few words
 };
 
-// Reads the file into the stored records. A file of another length is no state file: its
-// first bytes still land in the records as a raw read would put them, but every field a
-// reset covers takes its default, so only the fields no reset covers keep what it held. With setAside, anything but a whole state file is moved
-// aside; without it (a calculator that does not own the file) nothing on disk changes.
-StateLoad LoadStateFile(CalcState& s, const std::string& path, bool setAside);
+// Takes a file's bytes into the stored records. Bytes of another length are no state file:
+// the first of them still land in the records as a raw read would put them, but every
+// field a reset covers takes its default, so only the fields no reset covers keep what
+// they held; false then, with the reason.
+bool TakeStateBytes(CalcState& s, const std::string& bytes, std::string& why);
+
+// Reads the file into the stored records through `k` (the defaults when nothing usable is
+// there). With owner, anything but a whole state file is moved aside; without it (a
+// calculator that does not own the file) nothing on disk changes.
+StateLoad LoadStateFile(CalcState& s, KeptFile& k, const std::string& path, bool owner);
+StateLoad LoadStateFile(CalcState& s, const std::string& path, bool owner);
 
 // True only when the whole file was written; the previous file survives a failure, and
 // `why` says what failed.
@@ -44,10 +52,6 @@ bool SaveStateAtClose(CalcState& s, const std::string& path, std::string* why = 
 std::string DefaultStatePath();
 constexpr const char* kStateFileName = "kalv200se";
 
-// The file a save writes for path: a link to a regular file (a dotfiles folder) is
-// followed, so that the save replaces the file and the link stays.
-std::string SaveTargetOf(const std::string& path);
-
 // Whether a path may be used as a state file by a tool: nothing there yet, or a regular
-// file of exactly 680 bytes. Otherwise false with the reason.
+// file (not a symbolic link) of exactly 680 bytes. Otherwise false with the reason.
 bool UsableAsStateFile(const std::string& path, std::string& why);

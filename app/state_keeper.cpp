@@ -1,113 +1,196 @@
-// The state file while the calculator runs: ownership, saving as the user goes, notices.
+// The files beside the state while the calculator runs: ownership, saving as the user
+// goes, notices.
 #include "app/state_keeper.h"
 
 #include <cstdio>
+#include <filesystem>
 
+#include "app/stat_sums_file.h"
 #include "app/state_file.h"
+#include "app/tape_file.h"
 #include "calculator/resets.h"
 #include "platform/file_system.h"
 
-void StartKeeping(StateKeeper& k, CalcState& s, bool owner, NotOwned notOwned, const std::string& lockError) {
-  k.Path = DefaultStatePath();
-  k.Owner = owner && !k.Path.empty();
-  if (k.Path.empty()) {
-    std::fprintf(stderr, "kalvex: no state folder: nothing will be remembered\n");
-    ResetStoredState(s);
-    PrepareAfterLoad(s);
-    k.Problem = "there is no state folder";
-    k.StartNotice = kStateNotSaved;
-    return;
-  }
-  k.Folder = StateDirectory();
-  if (!k.Owner) {
-    // Another calculator owns the file, or nothing could keep another from writing it:
-    // show what it holds, and never write it.
-    LoadStateFile(s, k.Path, false);
-    PrepareAfterLoad(s);
-    if (notOwned == NotOwned::Unlockable) {
-      std::fprintf(stderr, "kalvex: the state folder %s cannot be locked (%s); this calculator runs without saving\n",
-                   k.Folder.c_str(), lockError.c_str());
-      k.Problem = "the state folder cannot be locked";
-      k.StartNotice = kStateNotSaved;
-      return;
-    }
-    std::fprintf(stderr,
-                 "kalvex: another calculator owns %s and does not answer; this one runs without saving\n",
-                 k.Path.c_str());
-    k.Problem = "another calculator owns the state";
-    k.StartNotice = kStateInUse;
-    return;
-  }
-  RemoveStaleTemporaries(k.Folder, kStateFileName);
-  k.Path = SaveTargetOf(k.Path);
-  bool saved = false;
-  std::string why;
-  const StateLoad load = RestoreStateAtStart(s, k.Path, &saved, &why);
+namespace {
+
+std::string Bytes(const StateBytes& image) { return std::string(image.begin(), image.end()); }
+
+void Say(const std::string& text) {
+  if (!text.empty()) std::fprintf(stderr, "kalvex: %s\n", text.c_str());
+}
+
+void AddPanelMessage(StateKeeper& k, const std::string& text) {
+  if (!text.empty()) k.PanelMessage += (k.PanelMessage.empty() ? "" : "; ") + text;
+}
+
+// The state file, then the statistics sums and (for the window) the tape beside it.
+void OpenFiles(StateKeeper& k, CalcState& s, const std::string& folder, const std::string& stateName, bool owner) {
+  const StateLoad load = LoadStateFile(s, k.State, folder + "/" + stateName, owner);
   switch (load.What) {
     case StateLoad::Outcome::KeptAside:
-      std::fprintf(stderr, "kalvex: %s could not be used (%s); it was kept as %s and the calculator starts afresh\n",
-                   k.Path.c_str(), load.Reason.c_str(), load.KeptAs.c_str());
+      Say(k.State.Path + " could not be used (" + load.Reason + "); it was kept as " + load.KeptAs +
+          " and the calculator starts afresh");
       k.StartNotice = kStateKeptAside;
       break;
     case StateLoad::Outcome::LeftInPlace:
-      std::fprintf(stderr, "kalvex: %s could not be used (%s); it is left as it is and nothing will be saved\n",
-                   k.Path.c_str(), load.Reason.c_str());
-      k.Owner = false;
-      k.Problem = "the state file there is not ours";
-      k.StartNotice = kStateNotSaved;
-      return;
+      if (owner) {
+        Say(k.State.Path + " could not be used (" + load.Reason + "); it is left as it is and nothing will be saved");
+        k.NotSaved = IsSymbolicLink(k.State.Path) ? "the state file is a symbolic link" : "the state file there is not ours";
+        k.StartNotice = kStateNotSaved;
+      }
+      break;
     case StateLoad::Outcome::Loaded:
     case StateLoad::Outcome::FirstStart:
       break;
   }
-  k.LastSaved = EncodeState(s);
-  k.LastSeen = k.LastSaved;
-  if (!saved) {
-    k.Problem = why;
-    std::fprintf(stderr, "kalvex: cannot save %s: %s\n", k.Path.c_str(), why.c_str());
-    if (k.StartNotice.empty()) k.StartNotice = kStateNotSaved;
-    k.LastSaved = {};  // the file does not hold it: the next change tries again
+  if (k.State.Owner) {
+    s.Mode.Reserved12 = 0;
+    // Saved at once, so that a file that cannot be written is known before any work is.
+    if (!SaveKeptFile(k.State, Bytes(EncodeState(s))) && k.StartNotice.empty()) k.StartNotice = kStateNotSaved;
   }
+  PrepareAfterLoad(s);
+
+  const KeptStart sums = OpenKeptFile(k.Sums, folder, kStatSumsFileName, kStatSumsFileLimit, owner,
+                                      [&s](const std::string& bytes, std::string& why) {
+                                        return DecodeStatSums(bytes, s.Shift, why);
+                                      });
+  switch (sums.What) {
+    case KeptOutcome::KeptAside:
+      Say(KeptStartText(k.Sums, sums));
+      AddPanelMessage(k, "statistics sums file damaged (" + sums.Reason +
+                             "): kept aside, statistics from the registers' sums");
+      break;
+    case KeptOutcome::LeftInPlace:
+    case KeptOutcome::Link:
+      if (owner) {
+        Say(KeptStartText(k.Sums, sums));
+        AddPanelMessage(k, "statistics sums file unusable (" + sums.Reason + "): statistics from the registers' sums");
+      }
+      break;
+    default:
+      break;
+  }
+
+  if (k.KeepsTape) {
+    const KeptStart tape = OpenKeptFile(k.Tape, folder, kTapeFileName, kTapeFileLimit, owner,
+                                        [&s](const std::string& bytes, std::string& why) {
+                                          return DecodeTape(bytes, s.Tape, why);
+                                        });
+    switch (tape.What) {
+      case KeptOutcome::KeptAside:
+        Say(KeptStartText(k.Tape, tape) + " and the tape starts empty");
+        AddPanelMessage(k, "tape file damaged (" + tape.Reason + "): kept aside, the tape starts empty");
+        k.PanelMessageShort = true;
+        break;
+      case KeptOutcome::LeftInPlace:
+      case KeptOutcome::Link:
+        if (owner) {
+          Say(KeptStartText(k.Tape, tape));
+          AddPanelMessage(k, "tape file unusable (" + tape.Reason + "): this tape is not kept");
+          k.PanelMessageShort = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  k.LastSeen = EncodeState(s);
+  k.TapeSeen = s.Tape.Version;
 }
 
-bool NoteChanges(StateKeeper& k, const CalcState& s) {
-  if (!k.Owner) return false;
-  const StateBytes now = EncodeState(s);
-  if (now == k.LastSeen) return false;
-  k.LastSeen = now;
-  return true;
+}  // namespace
+
+void StartKeeping(StateKeeper& k, CalcState& s, bool owner, NotOwned notOwned, const std::string& lockError) {
+  const std::string path = DefaultStatePath();
+  if (path.empty()) {
+    Say("no state folder: nothing will be remembered");
+    ResetStoredState(s);
+    PrepareAfterLoad(s);
+    k.NotSaved = "there is no state folder";
+    k.StartNotice = kStateNotSaved;
+    return;
+  }
+  k.Folder = StateDirectory();
+  OpenFiles(k, s, k.Folder, kStateFileName, owner);
+  if (owner) return;
+  // Another calculator owns the files, or nothing could keep another from writing them:
+  // what they hold is shown, and they are never written.
+  if (notOwned == NotOwned::Unlockable) {
+    Say("the state folder " + k.Folder + " cannot be locked (" + lockError + "); this calculator runs without saving");
+    k.NotSaved = "the state folder cannot be locked";
+    k.StartNotice = kStateNotSaved;
+    return;
+  }
+  Say("another calculator owns " + path + " and does not answer; this one runs without saving");
+  k.NotSaved = "another calculator owns the state";
+  k.StartNotice = kStateInUse;
+}
+
+void StartKeepingAt(StateKeeper& k, CalcState& s, const std::string& stateFile) {
+  const std::filesystem::path where(stateFile);
+  k.Folder = where.parent_path().empty() ? "." : where.parent_path().string();
+  k.KeepsTape = false;
+  OpenFiles(k, s, k.Folder, where.filename().string(), true);
+}
+
+bool Unsaved(StateKeeper& k, const CalcState& s) {
+  bool unsaved = false;
+  if (k.State.Owner) {
+    const StateBytes now = EncodeState(s);
+    k.LastSeen = now;
+    unsaved = KeptFileChanged(k.State, Bytes(now));
+  }
+  if (k.KeepsTape && k.Tape.Owner && (s.Tape.Version != k.TapeSeen || !k.Tape.SavedKnown || !k.Tape.Problem.empty())) {
+    unsaved = true;
+  }
+  if (k.Sums.Owner) unsaved = unsaved || KeptFileChanged(k.Sums, EncodeStatSums(s.Shift));
+  return unsaved;
 }
 
 void SaveNow(StateKeeper& k, const CalcState& s) {
-  if (!k.Owner) return;
-  const StateBytes now = EncodeState(s);
-  if (now == k.LastSaved && k.Problem.empty()) return;
-  std::string why;
-  if (WriteFileAtomically(k.Path, now.data(), now.size(), &why)) {
-    if (!k.Problem.empty()) std::fprintf(stderr, "kalvex: %s is saved again\n", k.Path.c_str());
-    k.Problem.clear();
-    k.LastSaved = now;
-    return;
+  SaveKeptFile(k.State, Bytes(EncodeState(s)));
+  if (k.KeepsTape && (s.Tape.Version != k.TapeSeen || !k.Tape.SavedKnown || !k.Tape.Problem.empty())) {
+    // Encoded only when the tape changed: two thousand lines are not written for nothing.
+    if (SaveKeptFile(k.Tape, EncodeTape(s.Tape))) k.TapeSeen = s.Tape.Version;
   }
-  if (why != k.Problem) std::fprintf(stderr, "kalvex: cannot save %s: %s\n", k.Path.c_str(), why.c_str());
-  k.Problem = why;
+  SaveKeptFile(k.Sums, EncodeStatSums(s.Shift));
 }
 
 bool SaveAtClose(StateKeeper& k, CalcState& s) {
-  if (!k.Owner) return true;
-  std::string why;
-  if (SaveStateAtClose(s, k.Path, &why)) return true;
-  k.Problem = why;
-  return false;
+  const std::string state = Bytes(EncodeState(s));
+  // The old file is intact after a failed atomic save, so the retry writes the same state
+  // rather than defaults that would lose the user's data.
+  bool ok = SaveKeptFile(k.State, state) || SaveKeptFile(k.State, state);
+  if (k.KeepsTape && (s.Tape.Version != k.TapeSeen || !k.Tape.SavedKnown || !k.Tape.Problem.empty())) {
+    if (SaveKeptFile(k.Tape, EncodeTape(s.Tape))) {
+      k.TapeSeen = s.Tape.Version;
+    } else {
+      ok = false;
+    }
+  }
+  ok = SaveKeptFile(k.Sums, EncodeStatSums(s.Shift)) && ok;
+  return ok;
+}
+
+std::string CloseFailureText(const StateKeeper& k) {
+  std::string text;
+  for (const KeptFile* f : {&k.State, &k.Tape, &k.Sums}) {
+    if (f->Problem.empty()) continue;
+    text += (text.empty() ? "" : "; ") + f->Name + " could not be saved to " + f->Path + ": " + f->Problem;
+  }
+  return text;
 }
 
 void SaveInEmergency(const StateKeeper& k, const CalcState& s) {
-  if (!k.Owner) return;
-  const StateBytes now = EncodeState(s);
-  WriteFileAtomically(k.Path, now.data(), now.size());
+  SaveKeptFileNow(k.State, Bytes(EncodeState(s)));
+  if (k.KeepsTape) SaveKeptFileNow(k.Tape, EncodeTape(s.Tape));
+  SaveKeptFileNow(k.Sums, EncodeStatSums(s.Shift));
 }
 
 std::string SaveStatusText(const StateKeeper& k) {
-  if (k.Problem.empty()) return {};
-  return "not saved: " + k.Problem;
+  if (!k.NotSaved.empty()) return "not saved: " + k.NotSaved;
+  if (!k.State.Problem.empty()) return "not saved: " + k.State.Problem;
+  if (!k.Tape.Problem.empty()) return "tape not saved: " + k.Tape.Problem;
+  if (!k.Sums.Problem.empty()) return "statistics sums not saved: " + k.Sums.Problem;
+  return {};
 }

@@ -1,14 +1,11 @@
-// The tape file: its text, reading it without trusting it, and saving it as the state is.
+// The tape file's text, and reading it back without trusting it.
 #include "app/tape_file.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <vector>
 
 #include "calculator/text.h"
 #include "desk/tables.h"
-#include "platform/file_system.h"
 
 namespace {
 
@@ -95,65 +92,4 @@ bool DecodeTape(const std::string& text, TapeRecord& tape, std::string& why) {
   tape.Lines = std::move(lines);
   ++tape.Version;
   return true;
-}
-
-void StartTape(TapeKeeper& k, TapeRecord& tape, const std::string& folder) {
-  if (folder.empty()) return;
-  k.Path = folder + "/" + kTapeFileName;
-  RemoveStaleTemporaries(folder, kTapeFileName);
-  std::vector<uint8_t> bytes;
-  std::string why;
-  switch (ReadFileBytes(k.Path, kTapeFileLimit + 1, bytes, &why)) {
-    case ReadResult::Missing:
-      k.SavedVersion = tape.Version;
-      return;
-    case ReadResult::Read: {
-      if (DecodeTape(std::string(bytes.begin(), bytes.end()), tape, why)) {
-        k.SavedVersion = tape.Version;
-        return;
-      }
-      break;
-    }
-    case ReadResult::NotAFile:
-    case ReadResult::Unreadable:
-      break;
-  }
-  std::string aside = SetAside(k.Path, &why);
-  if (aside.empty()) {
-    // What cannot be moved is not ours to overwrite: the tape is not kept this run.
-    std::fprintf(stderr, "kalvex: the tape %s could not be used (%s); the tape is not kept this time\n",
-                 k.Path.c_str(), why.c_str());
-    k.StartMessage = "tape file unusable: this tape is not kept";
-    k.Path.clear();
-    return;
-  }
-  std::fprintf(stderr, "kalvex: the tape %s could not be used (%s); it was kept as %s and the tape starts empty\n",
-               k.Path.c_str(), why.c_str(), aside.c_str());
-  k.StartMessage = "tape file damaged (" + why + "): kept aside, the tape starts empty";
-  k.SavedVersion = tape.Version - 1;  // the empty tape is written at the first save
-}
-
-void ReadTapeOnly(const std::string& folder, TapeRecord& tape) {
-  if (folder.empty()) return;
-  std::vector<uint8_t> bytes;
-  std::string why;
-  if (ReadFileBytes(folder + "/" + kTapeFileName, kTapeFileLimit + 1, bytes, &why) == ReadResult::Read) {
-    DecodeTape(std::string(bytes.begin(), bytes.end()), tape, why);
-  }
-}
-
-bool TapeChanged(const TapeKeeper& k, const TapeRecord& tape) { return !k.Path.empty() && tape.Version != k.SavedVersion; }
-
-bool SaveTape(TapeKeeper& k, const TapeRecord& tape) {
-  if (!TapeChanged(k, tape)) return true;
-  const std::string text = EncodeTape(tape);
-  std::string why;
-  if (WriteFileAtomically(k.Path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), &why)) {
-    k.Problem.clear();
-    k.SavedVersion = tape.Version;
-    return true;
-  }
-  if (why != k.Problem) std::fprintf(stderr, "kalvex: cannot save the tape %s: %s\n", k.Path.c_str(), why.c_str());
-  k.Problem = why;
-  return false;
 }

@@ -258,8 +258,6 @@ void OnTimer(Application& app, const WindowEvent& event) {
     case kSaveTimerId:
       app.SavePending = false;
       SaveNow(app.Keeper, app.State);
-      SaveTape(app.Tape, app.State.Tape);
-      SaveStatSums(app.StatSums, app.State.Shift);
       UpdateTitle(app);
       return;
     case kTooltipTimerId: {
@@ -312,12 +310,9 @@ void OnDestroy(Application& app, const WindowEvent&) {
   app.Session.Finish();
   StopWindowTimer(kSaveTimerId);
   app.ExitCode = 0;
-  SaveTape(app.Tape, app.State.Tape);
-  SaveStatSums(app.StatSums, app.State.Shift);
   if (!SaveAtClose(app.Keeper, app.State)) {
     // The user must know before the window goes: the work since the last save is lost.
-    ReportFailure(kWindowTitle, "the calculator's state could not be saved to " + app.Keeper.Path + ": " +
-                                    app.Keeper.Problem);
+    ReportFailure(kWindowTitle, CloseFailureText(app.Keeper));
     app.ExitCode = 1;
   }
   app.State.OperatorStack.clear();

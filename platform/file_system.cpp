@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,23 +21,83 @@ namespace {
 int RealOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int RealSync(int fd) { return ::fsync(fd); }
 int RealLock(int fd, int operation) { return ::flock(fd, operation); }
+int RealStat(const char* path, struct stat* st) { return ::stat(path, st); }
+int RealLinkStat(const char* path, struct stat* st) { return ::lstat(path, st); }
+int RealFileStat(int fd, struct stat* st) { return ::fstat(fd, st); }
+int RealMakeFolder(const char* path, mode_t mode) { return ::mkdir(path, mode); }
+int RealChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 
 const FileOps kRealOps = {
     .Open = RealOpen,
     .MakeTemporary = ::mkstemp,
+    .Read = ::read,
     .Write = ::write,
     .Sync = RealSync,
     .Close = ::close,
     .Rename = ::rename,
     .Unlink = ::unlink,
     .Lock = RealLock,
+    .Stat = RealStat,
+    .LinkStat = RealLinkStat,
+    .FileStat = RealFileStat,
+    .MakeFolder = RealMakeFolder,
+    .ChangeMode = RealChangeMode,
+    .OpenFolder = ::opendir,
+    .ReadFolder = ::readdir,
+    .CloseFolder = ::closedir,
 };
+
+FileOps gOps = kRealOps;
+
+// The count-down fault of the tests: which call fails, how, and how many were made.
+std::atomic<int> gCalls{0};
+std::atomic<int> gFailAt{0};
+std::atomic<int> gFailError{0};
+std::atomic<bool> gFailOn{false};
+
+// Counts a call; true (errno set) when it is one that must fail.
+bool Failing() {
+  const int call = ++gCalls;
+  const int at = gFailAt.load();
+  if (at == 0 || call < at || (call > at && !gFailOn.load())) return false;
+  errno = gFailError.load();
+  return true;
+}
+
+// Every call of the layer goes through these, so that a test can fail any of them.
+int Open(const char* path, int flags, mode_t mode) { return Failing() ? -1 : gOps.Open(path, flags, mode); }
+int MakeTemporary(char* pathTemplate) { return Failing() ? -1 : gOps.MakeTemporary(pathTemplate); }
+ssize_t Read(int fd, void* data, size_t size) { return Failing() ? -1 : gOps.Read(fd, data, size); }
+ssize_t Write(int fd, const void* data, size_t size) { return Failing() ? -1 : gOps.Write(fd, data, size); }
+int Sync(int fd) { return Failing() ? -1 : gOps.Sync(fd); }
+int Close(int fd) {
+  if (!Failing()) return gOps.Close(fd);
+  const int error = errno;
+  gOps.Close(fd);
+  errno = error;
+  return -1;
+}
+int Rename(const char* from, const char* to) { return Failing() ? -1 : gOps.Rename(from, to); }
+int Unlink(const char* path) { return Failing() ? -1 : gOps.Unlink(path); }
+int Lock(int fd, int operation) { return Failing() ? -1 : gOps.Lock(fd, operation); }
+int Stat(const char* path, struct stat* st) { return Failing() ? -1 : gOps.Stat(path, st); }
+int LinkStat(const char* path, struct stat* st) { return Failing() ? -1 : gOps.LinkStat(path, st); }
+int FileStat(int fd, struct stat* st) { return Failing() ? -1 : gOps.FileStat(fd, st); }
+int MakeFolder(const char* path, mode_t mode) { return Failing() ? -1 : gOps.MakeFolder(path, mode); }
+int ChangeMode(int fd, mode_t mode) { return Failing() ? -1 : gOps.ChangeMode(fd, mode); }
+DIR* OpenFolder(const char* path) { return Failing() ? nullptr : gOps.OpenFolder(path); }
+dirent* ReadFolder(DIR* folder) { return Failing() ? nullptr : gOps.ReadFolder(folder); }
+int CloseFolder(DIR* folder) {
+  if (!Failing()) return gOps.CloseFolder(folder);
+  const int error = errno;
+  gOps.CloseFolder(folder);
+  errno = error;
+  return -1;
+}
 
 void Say(std::string* why, const std::string& what) {
   if (why) *why = what + ": " + std::strerror(errno);
 }
-
-FileOps gOps = kRealOps;
 
 std::string AppDirectory(const char* variable, const char* fallback) {
   std::string base = BaseDirectory(variable, fallback);
@@ -66,33 +127,48 @@ std::string BaseDirectory(const char* variable, const char* fallback) {
 FileOps& CurrentFileOps() { return gOps; }
 const FileOps& RealFileOps() { return kRealOps; }
 
+void FailFileCall(int n, int error, bool fromThenOn) {
+  gFailAt = 0;
+  gCalls = 0;
+  gFailError = error;
+  gFailOn = fromThenOn;
+  gFailAt = n;
+}
+
+int FileCallsMade() { return gCalls.load(); }
+
 bool MakeDirectories(const std::string& path) {
   if (path.empty()) return false;
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (Stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash))) {
     return false;
   }
-  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+  return MakeFolder(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 PathKind KindOf(const std::string& path, uint64_t* size) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
+  if (Stat(path.c_str(), &st) != 0) {
     // A dangling link or a path through something that is no folder is still something.
     struct stat link;
-    return ::lstat(path.c_str(), &link) == 0 ? PathKind::Other : PathKind::Missing;
+    return LinkStat(path.c_str(), &link) == 0 ? PathKind::Other : PathKind::Missing;
   }
   if (size) *size = static_cast<uint64_t>(st.st_size);
   return S_ISREG(st.st_mode) ? PathKind::Regular : PathKind::Other;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat st;
+  return LinkStat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 ReadResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string* why) {
   out.clear();
   // Non-blocking, so a FIFO or a device at the path cannot hold start-up; fstat then says
   // what was opened before a byte is read.
-  int fd = gOps.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+  int fd = Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) {
     const int error = errno;
     Say(why, "cannot open it");
@@ -101,16 +177,21 @@ ReadResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
     return error == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (FileStat(fd, &st) != 0) {
+    Say(why, "cannot tell what it is");
+    Close(fd);
+    return ReadResult::Unreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
     if (why) *why = "it is not a regular file";
-    ::close(fd);
+    Close(fd);
     return ReadResult::NotAFile;
   }
   out.resize(limit);
   size_t got = 0;
   ReadResult result = ReadResult::Read;
   while (got < limit) {
-    ssize_t n = ::read(fd, out.data() + got, limit - got);
+    ssize_t n = Read(fd, out.data() + got, limit - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       Say(why, "cannot read it");
@@ -120,8 +201,9 @@ ReadResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  ::close(fd);
+  Close(fd);
   out.resize(got);
+  if (result != ReadResult::Read) out.clear();
   return result;
 }
 
@@ -131,16 +213,14 @@ namespace {
 // racing any thread creating a file meanwhile); 022 where /proc does not say.
 mode_t CurrentUmask() {
   mode_t mask = 022;
-  if (FILE* status = std::fopen("/proc/self/status", "re")) {
-    char line[128];
+  std::vector<uint8_t> bytes;
+  if (ReadFileBytes("/proc/self/status", 4096, bytes) == ReadResult::Read) {
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t at = text.find("Umask:");
     unsigned value = 0;
-    while (std::fgets(line, sizeof line, status) != nullptr) {
-      if (std::sscanf(line, "Umask: %o", &value) == 1) {
-        mask = static_cast<mode_t>(value & 0777);
-        break;
-      }
+    if (at != std::string::npos && std::sscanf(text.c_str() + at, "Umask: %o", &value) == 1) {
+      mask = static_cast<mode_t>(value & 0777);
     }
-    std::fclose(status);
   }
   return mask;
 }
@@ -148,7 +228,7 @@ mode_t CurrentUmask() {
 // The mode an exported file gets: that of the regular file it replaces, else the usual.
 mode_t UsualMode(const std::string& path) {
   struct stat existing;
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
+  if (Stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
   return 0666 & ~CurrentUmask();
 }
 
@@ -164,24 +244,23 @@ std::string TemporaryPrefix(const std::string& baseName) {
 
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* why,
                          FileAccess access) {
-  const FileOps& ops = gOps;
   // Beside the file, so that the rename stays within its file system, and named after it
   // but no longer than a short name: the chosen name may be as long as a name can be.
   const size_t slash = path.rfind('/');
   const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   std::string temporary = path.substr(0, nameAt) + TemporaryPrefix(path.substr(nameAt)) + "XXXXXX";
-  int fd = ops.MakeTemporary(temporary.data());
+  int fd = MakeTemporary(temporary.data());
   if (fd < 0) {
     Say(why, "cannot create a file in its folder");
     return false;
   }
   // Set before a byte is written, so the file is never readable by fewer or more people
   // than it will be. A refusal (a file system without modes) leaves the private mode.
-  if (access == FileAccess::AsUsual) (void)::fchmod(fd, UsualMode(path));
+  if (access == FileAccess::AsUsual) (void)ChangeMode(fd, UsualMode(path));
   size_t done = 0;
   bool ok = true;
   while (done < size) {
-    ssize_t n = ops.Write(fd, data + done, size - done);
+    ssize_t n = Write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
@@ -191,19 +270,19 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
     }
     done += static_cast<size_t>(n);
   }
-  if (ok && ops.Sync(fd) != 0) {
+  if (ok && Sync(fd) != 0) {
     Say(why, "cannot flush it to the disk");
     ok = false;
   }
-  if (ops.Close(fd) != 0 && ok) {
+  if (Close(fd) != 0 && ok) {
     Say(why, "cannot close it");
     ok = false;
   }
-  if (ok && ops.Rename(temporary.c_str(), path.c_str()) != 0) {
+  if (ok && Rename(temporary.c_str(), path.c_str()) != 0) {
     Say(why, "cannot put it in place");
     ok = false;
   }
-  if (!ok) ops.Unlink(temporary.c_str());
+  if (!ok) Unlink(temporary.c_str());
   return ok;
 }
 
@@ -217,7 +296,7 @@ std::string SetAside(const std::string& path, std::string* why) {
   for (int n = 0; n < 100; ++n) {
     const std::string target = n == 0 ? base : base + "-" + std::to_string(n);
     if (KindOf(target) != PathKind::Missing) continue;
-    if (gOps.Rename(path.c_str(), target.c_str()) == 0) return target;
+    if (Rename(path.c_str(), target.c_str()) == 0) return target;
     Say(why, "cannot move it aside");
     return {};
   }
@@ -226,39 +305,41 @@ std::string SetAside(const std::string& path, std::string* why) {
 }
 
 void RemoveStaleTemporaries(const std::string& folder, const std::string& baseName) {
-  DIR* dir = ::opendir(folder.c_str());
+  DIR* dir = OpenFolder(folder.c_str());
   if (dir == nullptr) return;
   const std::string prefix = TemporaryPrefix(baseName);
-  while (dirent* entry = ::readdir(dir)) {
+  while (dirent* entry = ReadFolder(dir)) {
     const std::string name = entry->d_name;
     if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string path = folder + "/" + name;
     struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()) {
-      gOps.Unlink(path.c_str());
+    if (LinkStat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()) {
+      Unlink(path.c_str());
     }
   }
-  ::closedir(dir);
+  CloseFolder(dir);
 }
 
 int LockFolder(const std::string& folder, bool* held, std::string* why) {
   if (held) *held = false;
-  int fd = gOps.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  int fd = Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) {
     Say(why, "cannot open the folder " + folder);
     return -1;
   }
-  if (gOps.Lock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (Lock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK && held) *held = true;
     Say(why, "cannot lock the folder " + folder);
-    ::close(fd);
+    const int error = errno;
+    Close(fd);
+    errno = error;
     return -1;
   }
   return fd;
 }
 
 void UnlockFolder(int fd) {
-  if (fd >= 0) ::close(fd);  // closing the last descriptor lets the lock go
+  if (fd >= 0) Close(fd);  // closing the last descriptor lets the lock go
 }
 
 std::string StateDirectory() { return AppDirectory("XDG_STATE_HOME", ".local/state"); }
@@ -295,7 +376,7 @@ std::string UserDirectoryFrom(std::string_view text, std::string_view name, cons
 namespace {
 bool IsFolder(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return Stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 }  // namespace
 

@@ -3,27 +3,48 @@
 // through a table so tests can make them fail on purpose.
 #pragma once
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
-// The primitive operations of the file layer, POSIX-shaped. A test may replace any of them
-// (for example a Write that fails the third time) and restore them after.
+// The primitive operations of the file layer, POSIX-shaped: every system call the layer
+// makes goes through this table. A test may replace any of them (for example a Write that
+// fails the third time) and restore them after, or have the Nth call of any kind fail
+// (FailFileCall).
 struct FileOps {
   int (*Open)(const char* path, int flags, mode_t mode);
   int (*MakeTemporary)(char* pathTemplate);  // mkstemp-like: fills in XXXXXX, opens 0600
+  ssize_t (*Read)(int fd, void* data, size_t size);
   ssize_t (*Write)(int fd, const void* data, size_t size);
   int (*Sync)(int fd);
   int (*Close)(int fd);
   int (*Rename)(const char* from, const char* to);
   int (*Unlink)(const char* path);
   int (*Lock)(int fd, int operation);        // flock-like
+  int (*Stat)(const char* path, struct stat* st);
+  int (*LinkStat)(const char* path, struct stat* st);  // lstat: a link itself
+  int (*FileStat)(int fd, struct stat* st);
+  int (*MakeFolder)(const char* path, mode_t mode);
+  int (*ChangeMode)(int fd, mode_t mode);
+  DIR* (*OpenFolder)(const char* path);
+  dirent* (*ReadFolder)(DIR* folder);
+  int (*CloseFolder)(DIR* folder);
 };
 FileOps& CurrentFileOps();
 const FileOps& RealFileOps();
+
+// For tests: the Nth call of the file layer from now (counting from 1, any operation) fails
+// with `error` as the system would have it fail, and with fromThenOn every call after it
+// too; n = 0 ends it. A failing Close or CloseFolder still lets the descriptor go.
+void FailFileCall(int n, int error, bool fromThenOn = false);
+// The calls the file layer made since the last FailFileCall.
+int FileCallsMade();
 
 // What a path holds.
 enum class PathKind {
@@ -32,6 +53,8 @@ enum class PathKind {
   Other,    // a folder, FIFO, device, socket or a link to one of those
 };
 PathKind KindOf(const std::string& path, uint64_t* size = nullptr);
+// Whether the path itself is a symbolic link (to anything, or dangling).
+bool IsSymbolicLink(const std::string& path);
 
 enum class ReadResult {
   Read,         // the bytes up to the limit, or all there were

@@ -121,6 +121,8 @@ void SetWindowTitle(const std::string& title);
 // dropped remote link), lastWords runs on the thread that noticed, then the process ends
 // with status 1. It must only save.
 void OnDisplayLost(void (*lastWords)());
+// (From then on an X protocol error, such as a late request about a window already gone, is
+// said on standard error and the calculator goes on.)
 // Called when another start asks for it: brings the window to the front.
 void RaiseMainWindow();
 // Called by the destroy handler: the window disappears.

@@ -13,7 +13,7 @@
 
 #define KALVEX_XLIB_FUNCTIONS(F)                                                                        \
   F(XCreateGC) F(XCreateImage) F(XCreatePixmap) F(XFlush) F(XFreeGC) F(XFreePixmap) F(XGetWindowAttributes) \
-  F(XPutImage) F(XSetIOErrorHandler) F(XSetWindowBackgroundPixmap) F(XSync)
+  F(XGetErrorText) F(XPutImage) F(XSetErrorHandler) F(XSetIOErrorHandler) F(XSetWindowBackgroundPixmap) F(XSync)
 
 struct XlibFunctions {
   KALVEX_XLIB_FUNCTIONS(KALVEX_FUNCTION_POINTER)

@@ -298,15 +298,16 @@ bool KeyDriver::Start(std::string& error) {
     if (folderLock_ >= 0) RemoveStaleTemporaries(folder, path.filename().string());
     session_.SetHostCalls({.Context = this, .SaveRequested = [](void* c) {
                              auto* driver = static_cast<KeyDriver*>(c);
-                             return SaveState(driver->session_.State(), driver->options_.StateFile);
+                             SaveNow(driver->keeper_, driver->session_.State());
+                             return driver->keeper_.State.Problem.empty();
                            }});
-    // Start as the application does: the state first, then the window's first layout.
+    // Start as the application does: the state (and the statistics sums beside it) first,
+    // then the window's first layout.
     ResetTransientState(s);
-    bool saved = false;
-    RestoreStateAtStart(s, options_.StateFile, &saved, &why);
-    if (!saved) startError_ = "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + why;
-    // The shifted statistics sums beside it, as the calculator keeps them.
-    StartStatSums(statSums_, s.Shift, folder);
+    StartKeepingAt(keeper_, s, options_.StateFile);
+    if (!keeper_.State.Problem.empty()) {
+      startError_ = "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + keeper_.State.Problem;
+    }
   }
   if (!view_) {
     ConnectFixedDisplay(display_, s);
@@ -331,12 +332,10 @@ bool KeyDriver::Run(const KeyToken& token) { return session_.Run(token); }
 bool KeyDriver::Finish(std::string& error) {
   session_.Finish();
   std::string why;
-  if (!options_.StateFile.empty() && !SaveStateAtClose(session_.State(), options_.StateFile, &why)) {
-    error = "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + why;
-    return false;
-  }
-  if (!SaveStatSums(statSums_, session_.State().Shift)) {
-    error = "cannot write the statistics sums " + QuotedForMessage(statSums_.Path) + ": " + statSums_.Problem;
+  if (!options_.StateFile.empty() && !SaveAtClose(keeper_, session_.State())) {
+    error = !keeper_.State.Problem.empty()
+                ? "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + keeper_.State.Problem
+                : "cannot write the statistics sums " + QuotedForMessage(keeper_.Sums.Path) + ": " + keeper_.Sums.Problem;
     return false;
   }
   if (!startError_.empty()) {

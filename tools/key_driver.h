@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/stat_sums_file.h"
+#include "app/state_keeper.h"
 #include "calculator/calc_state.h"
 #include "keypad/key_session.h"
 #include "tools/display_widths.h"
@@ -95,7 +95,7 @@ class KeyDriver {
   std::unique_ptr<CalculatorView> view_;
   FixedDisplay display_;    // what text is measured with when there is no picture
   int folderLock_ = -1;     // the state file's folder, locked while it is in use
-  StatSumsKeeper statSums_;  // the shifted statistics sums beside the state file
+  StateKeeper keeper_;      // the state file and the statistics sums beside it, with --state
   int failureStatus_ = 2;   // see FailureStatus
   std::string startError_;  // the first save failed: Finish reports it
 };

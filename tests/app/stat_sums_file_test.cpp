@@ -3,6 +3,8 @@
 // while the statistics answer from the registers' sums.
 #include "app/stat_sums_file.h"
 
+#include "app/state_keeper.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,36 +55,30 @@ class StatSumsFileTest : public PrivateFolders {
 bool SameBits(const StatShift& a, const StatShift& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST_F(StatSumsFileTest, OffsetDataKeepTheirDigitsAcrossARestart) {
-  const std::string state = (Folder() / "state").string();
   StatShift saved;
   {
     KeySession first;
-    StatSumsKeeper k;
-    StartStatSums(k, first.State().Shift, Folder().string());
-    EXPECT_TRUE(k.StartMessage.empty());
+    StateKeeper k;
+    StartKeeping(k, first.State(), true);
+    EXPECT_TRUE(k.PanelMessage.empty());
     Keys(first, "1000000001 INPUT 5 S+ 1000000002 INPUT 6.5 S+ 1000000003 INPUT 8 S+ 1000000010 S+ 1000000010 SHIFT S+");
-    EXPECT_TRUE(StatSumsChanged(k, first.State().Shift));
-    ASSERT_TRUE(SaveStatSums(k, first.State().Shift));
-    EXPECT_FALSE(StatSumsChanged(k, first.State().Shift));
-    ASSERT_TRUE(SaveState(first.State(), state));
+    EXPECT_TRUE(Unsaved(k, first.State()));
+    ASSERT_TRUE(SaveAtClose(k, first.State()));
+    EXPECT_FALSE(Unsaved(k, first.State()));
     saved = first.State().Shift;
   }
   KeySession second;
-  bool written = false;
-  std::string why;
-  RestoreStateAtStart(second.State(), state, &written, &why);
-  StatSumsKeeper k;
-  StartStatSums(k, second.State().Shift, Folder().string());
+  StateKeeper k;
+  StartKeeping(k, second.State(), true);
   EXPECT_TRUE(SameBits(second.State().Shift, saved));
   EXPECT_EQ(Keys(second, "SHIFT 8"), "sx=1.00");
   EXPECT_EQ(Keys(second, "1000000000 SHIFT 5 SHIFT K"), "m=1.50");
   // Without the file the registers' sums answer, and they cannot give these digits.
   fs::remove(File());
   KeySession third;
-  RestoreStateAtStart(third.State(), state, &written, &why);
-  StatSumsKeeper none;
-  StartStatSums(none, third.State().Shift, Folder().string());
-  EXPECT_TRUE(none.StartMessage.empty());
+  StateKeeper none;
+  StartKeeping(none, third.State(), true);
+  EXPECT_TRUE(none.PanelMessage.empty());
   EXPECT_EQ(Keys(third, "SHIFT 8"), "error: statistics");
 }
 
@@ -139,15 +135,15 @@ TEST_F(StatSumsFileTest, DamagedTextIsRefused) {
 TEST_F(StatSumsFileTest, ADamagedFileIsKeptAsideAndTheRegistersAnswer) {
   Write(File(), "statistics sums shifted by the first point\nx0\tnonsense\n");
   KeySession session;
-  StatSumsKeeper k;
-  StartStatSums(k, session.State().Shift, Folder().string());
-  EXPECT_EQ(k.StartMessage,
+  StateKeeper k;
+  StartKeeping(k, session.State(), true);
+  EXPECT_EQ(k.PanelMessage,
             "statistics sums file damaged (no number in x0): kept aside, statistics from the registers' sums");
   EXPECT_EQ(KeptAside(), 1u);
   EXPECT_FALSE(fs::exists(File()));
   // The next save writes the sums as they stand.
   Keys(session, "4 S+ 6 S+");
-  ASSERT_TRUE(SaveStatSums(k, session.State().Shift));
+  SaveNow(k, session.State());
   StatShift back;
   std::string why;
   EXPECT_TRUE(DecodeStatSums(Read(File()), back, why)) << why;

@@ -1,6 +1,6 @@
-// The state file while the calculator runs, against odd things at its path and failing
-// file calls: what the user is told (the display notice, the title's status) and what the
-// disk holds afterwards. Nothing the user had is ever overwritten or lost silently.
+// The files beside the state while the calculator runs, against failing file calls and a
+// folder owned elsewhere: what the user is told (the title's status, the close) and what
+// the disk holds afterwards. (Odd things at the paths: kept_file_test.cpp.)
 #include "app/state_keeper.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/state_file.h"
-#include "calculator/messages.h"
 #include "calculator/resets.h"
 #include "platform/file_system.h"
 #include "platform/private_folders.h"
@@ -51,92 +50,6 @@ class StateKeeperTest : public PrivateFolders {
   }
 };
 
-struct OddPath {
-  const char* Name;
-  std::function<void(StateKeeperTest& t, const fs::path& file)> Make;
-  std::u16string Notice;  // what the display says once the window stands
-  bool Loaded;            // R1 = 5 came in
-  bool KeptAside;         // the thing at the path was moved aside, whole
-};
-
-TEST_F(StateKeeperTest, OddThingsAtThePathAreKeptAsideNeverOverwritten) {
-  const OddPath cases[] = {
-      {"nothing", [](StateKeeperTest&, const fs::path&) {}, u"", false, false},
-      {"a state file", [](StateKeeperTest& t, const fs::path&) { t.WriteStateWithR1(); }, u"", true, false},
-      {"a 40 KB text file", [](StateKeeperTest&, const fs::path& f) { std::ofstream(f) << std::string(40000, 'x'); },
-       kStateKeptAside, false, true},
-      {"a state file one byte short",
-       [](StateKeeperTest& t, const fs::path& f) {
-         t.WriteStateWithR1();
-         fs::resize_file(f, 679);
-       },
-       kStateKeptAside, false, true},
-      {"a folder", [](StateKeeperTest&, const fs::path& f) { fs::create_directory(f); }, kStateKeptAside, false,
-       true},
-      {"a FIFO", [](StateKeeperTest&, const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
-       kStateKeptAside, false, true},
-      {"a dangling link", [](StateKeeperTest&, const fs::path& f) { fs::create_symlink("/nonexistent/kalv", f); },
-       kStateKeptAside, false, true},
-  };
-  for (const OddPath& c : cases) {
-    SCOPED_TRACE(c.Name);
-    fs::remove_all(Root / "state");
-    fs::create_directories(Folder());
-    c.Make(*this, File());
-    StateKeeper k;
-    CalcState s;
-    StartKeeping(k, s, true);
-    EXPECT_EQ(k.StartNotice, c.Notice);
-    EXPECT_TRUE(k.Owner);
-    EXPECT_EQ(s.Registers.StorageRegisters[1], c.Loaded ? 5.0 : 0.0);
-    EXPECT_EQ(KeptAside().size(), c.KeptAside ? 1u : 0u);
-    uint64_t size = 0;
-    EXPECT_EQ(KindOf(File().string(), &size), PathKind::Regular);  // a whole state file now
-    EXPECT_EQ(size, 680u);
-  }
-}
-
-// A file that cannot even be opened (as after a run as another user) is kept aside too.
-TEST_F(StateKeeperTest, AnUnreadableFileIsKeptAside) {
-  WriteStateWithR1();
-  CurrentFileOps().Open = [](const char* path, int flags, mode_t mode) {
-    if (std::string(path).find("kalv200se") != std::string::npos) {
-      errno = EACCES;
-      return -1;
-    }
-    return RealFileOps().Open(path, flags, mode);
-  };
-  StateKeeper k;
-  CalcState s;
-  StartKeeping(k, s, true);
-  CurrentFileOps() = RealFileOps();
-  EXPECT_EQ(k.StartNotice, kStateKeptAside);
-  ASSERT_EQ(KeptAside().size(), 1u);
-  CalcState kept;
-  EXPECT_EQ(LoadStateFile(kept, KeptAside()[0].string(), false).What, StateLoad::Outcome::Loaded);
-  EXPECT_EQ(kept.Registers.StorageRegisters[1], 5.0);  // the user's work is all there
-}
-
-// A link to a state file elsewhere (a dotfiles folder) is followed, and stays a link.
-TEST_F(StateKeeperTest, ALinkToAStateFileStaysALink) {
-  WriteStateWithR1();
-  const fs::path elsewhere = Root / "kalv200se-elsewhere";
-  fs::rename(File(), elsewhere);
-  fs::create_symlink(elsewhere, File());
-  StateKeeper k;
-  CalcState s;
-  StartKeeping(k, s, true);
-  EXPECT_TRUE(k.StartNotice.empty());
-  EXPECT_EQ(s.Registers.StorageRegisters[1], 5.0);
-  s.Registers.StorageRegisters[1] = 6;
-  SaveNow(k, s);
-  EXPECT_TRUE(k.Problem.empty()) << k.Problem;
-  EXPECT_TRUE(fs::is_symlink(File()));
-  CalcState reread;
-  EXPECT_EQ(LoadStateFile(reread, elsewhere.string(), false).What, StateLoad::Outcome::Loaded);
-  EXPECT_EQ(reread.Registers.StorageRegisters[1], 6.0);
-}
-
 struct FailingCall {
   const char* Name;
   std::function<void(FileOps&)> Break;
@@ -170,7 +83,7 @@ TEST_F(StateKeeperTest, AFailedSaveIsSaidAndTriedAgain) {
     LoadStateFile(onDisk, File().string(), false);
     EXPECT_EQ(onDisk.Registers.StorageRegisters[1], 5.0);
     for (const auto& e : fs::directory_iterator(Folder())) EXPECT_EQ(e.path().filename(), "kalv200se");
-    EXPECT_TRUE(NoteChanges(k, s));
+    EXPECT_TRUE(Unsaved(k, s));
     SaveNow(k, s);
     EXPECT_EQ(SaveStatusText(k), "");
     LoadStateFile(onDisk, File().string(), false);
@@ -214,6 +127,36 @@ TEST_F(StateKeeperTest, StaleTemporariesAreRemoved) {
   StartKeeping(k, s, true);
   EXPECT_FALSE(fs::exists(Folder() / "kalv200se.Ab3dE9"));
   EXPECT_TRUE(fs::exists(Folder() / "kalv200se.kept-20261216-120000"));
+}
+
+// A tape that cannot be saved (room for the state file but not for the tape) is said as
+// the state file's failures are: in the title's status, and at close, which fails.
+TEST_F(StateKeeperTest, ATapeThatCannotBeSavedIsSaid) {
+  WriteStateWithR1();
+  StateKeeper k;
+  CalcState s;
+  StartKeeping(k, s, true);
+  CurrentFileOps().MakeTemporary = [](char* pathTemplate) {
+    if (std::string(pathTemplate).find("/tape.tsv.") != std::string::npos) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return RealFileOps().MakeTemporary(pathTemplate);
+  };
+  AddTapeLine(s.Tape, {.HasValue = true, .Value = 7, .Label = "STO 3"});
+  s.Registers.StorageRegisters[3] = 7;
+  SaveNow(k, s);
+  EXPECT_EQ(k.State.Problem, "");
+  EXPECT_NE(SaveStatusText(k).find("tape not saved"), std::string::npos) << SaveStatusText(k);
+  EXPECT_NE(SaveStatusText(k).find("No space left"), std::string::npos) << SaveStatusText(k);
+  EXPECT_FALSE(SaveAtClose(k, s));
+  EXPECT_NE(CloseFailureText(k).find("the tape file could not be saved"), std::string::npos) << CloseFailureText(k);
+  CurrentFileOps() = RealFileOps();
+  // Room again: the next save writes it, and the status goes quiet.
+  EXPECT_TRUE(Unsaved(k, s));
+  SaveNow(k, s);
+  EXPECT_EQ(SaveStatusText(k), "");
+  EXPECT_TRUE(SaveAtClose(k, s));
 }
 
 }  // namespace

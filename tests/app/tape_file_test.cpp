@@ -3,6 +3,8 @@
 // and says so.
 #include "app/tape_file.h"
 
+#include "app/state_keeper.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,22 +51,22 @@ TEST_F(TapeFileTest, TheTapeSurvivesARestart) {
   std::deque<TapeLine> printed;
   {
     KeySession first;
-    TapeKeeper k;
-    StartTape(k, first.State().Tape, Folder().string());
-    EXPECT_TRUE(k.StartMessage.empty());
+    StateKeeper k;
+    StartKeeping(k, first.State(), true);
+    EXPECT_TRUE(k.PanelMessage.empty());
     Keys(first, "2 + 3 = 1 / 3 = 360 N 6 I/YR 100000 PV 0 FV PMT 1 / 0 = 7 SHIFT RCL 2 undo");
-    EXPECT_TRUE(TapeChanged(k, first.State().Tape));
-    ASSERT_TRUE(SaveTape(k, first.State().Tape));
-    EXPECT_FALSE(TapeChanged(k, first.State().Tape));
+    EXPECT_TRUE(Unsaved(k, first.State()));
+    ASSERT_TRUE(SaveAtClose(k, first.State()));
+    EXPECT_FALSE(Unsaved(k, first.State()));
     printed = first.State().Tape.Lines;
   }
   EXPECT_EQ(Read(File()).substr(0, 25), "value\tlabel\n2\t'+\n3\t'=\n5\t*");
   KeySession second;
-  TapeKeeper k;
-  StartTape(k, second.State().Tape, Folder().string());
-  EXPECT_TRUE(k.StartMessage.empty());
+  StateKeeper k;
+  StartKeeping(k, second.State(), true);
+  EXPECT_TRUE(k.PanelMessage.empty());
   EXPECT_EQ(second.State().Tape.Lines, printed);  // every value to the last bit, every label
-  EXPECT_FALSE(TapeChanged(k, second.State().Tape));
+  EXPECT_FALSE(Unsaved(k, second.State()));
   EXPECT_TRUE(KeptAside().empty());
 }
 
@@ -86,7 +88,9 @@ struct Damage {
   std::string Text;
 };
 
-TEST_F(TapeFileTest, ADamagedTapeIsKeptAsideAndTheTapeStartsEmpty) {
+// What is no tape is refused with a reason, and the tape stays as it was. (Kept aside at a
+// start: kept_file_test.cpp.)
+TEST_F(TapeFileTest, DamagedTextIsRefused) {
   const std::string good = "value\tlabel\n2\t'+\n";
   std::string tooMany = "value\tlabel\n";
   for (size_t i = 0; i <= kTapeLimit; ++i) tooMany += "1\t'+\n";
@@ -102,34 +106,29 @@ TEST_F(TapeFileTest, ADamagedTapeIsKeptAsideAndTheTapeStartsEmpty) {
       {"larger than a tape can be", std::string(kTapeFileLimit + 10, 'x')},
   };
   for (const Damage& c : cases) {
-    for (const fs::path& p : KeptAside()) fs::remove(p);
-    Write(File(), c.Text);
-    KeySession session;
-    TapeKeeper k;
-    StartTape(k, session.State().Tape, Folder().string());
-    EXPECT_TRUE(session.State().Tape.Lines.empty()) << c.Name;
-    EXPECT_NE(k.StartMessage.find("tape file damaged"), std::string::npos) << c.Name << ": " << k.StartMessage;
-    const std::vector<fs::path> kept = KeptAside();
-    ASSERT_EQ(kept.size(), 1u) << c.Name;
-    EXPECT_EQ(Read(kept[0]), c.Text) << c.Name;  // kept whole
-    // The first save writes the empty tape, so the next start is quiet.
-    EXPECT_TRUE(TapeChanged(k, session.State().Tape)) << c.Name;
-    ASSERT_TRUE(SaveTape(k, session.State().Tape)) << c.Name;
-    EXPECT_EQ(Read(File()), "value\tlabel\n") << c.Name;
+    TapeRecord tape;
+    AddTapeLine(tape, {.HasValue = true, .Value = 1, .Label = "kept"});
+    std::string why;
+    EXPECT_FALSE(DecodeTape(c.Text, tape, why)) << c.Name;
+    EXPECT_FALSE(why.empty()) << c.Name;
   }
 }
 
-TEST_F(TapeFileTest, AFolderInThePlaceOfTheTapeIsLeftAlone) {
-  fs::create_directory(File());
+// A damaged tape file at the start: kept aside whole, the tape starts empty and the panel
+// says so; the first save writes the empty tape, so the next start is quiet.
+TEST_F(TapeFileTest, ADamagedTapeIsKeptAsideAndTheTapeStartsEmpty) {
+  Write(File(), "value\tlabel\n5\t*");
   KeySession session;
-  TapeKeeper k;
-  StartTape(k, session.State().Tape, Folder().string());
-  // Moved aside like any unusable file: the folder is never written into.
-  EXPECT_FALSE(k.StartMessage.empty());
-  Keys(session, "1 + 1 =");
-  EXPECT_TRUE(SaveTape(k, session.State().Tape));
-  EXPECT_TRUE(fs::is_regular_file(File()));
-  EXPECT_EQ(KeptAside().size(), 1u);
+  StateKeeper k;
+  StartKeeping(k, session.State(), true);
+  EXPECT_TRUE(session.State().Tape.Lines.empty());
+  EXPECT_NE(k.PanelMessage.find("tape file damaged"), std::string::npos) << k.PanelMessage;
+  const std::vector<fs::path> kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Read(kept[0]), "value\tlabel\n5\t*");  // kept whole
+  EXPECT_TRUE(Unsaved(k, session.State()));
+  SaveNow(k, session.State());
+  EXPECT_EQ(Read(File()), "value\tlabel\n");
 }
 
 }  // namespace

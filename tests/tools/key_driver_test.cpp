@@ -93,7 +93,12 @@ TEST(KeyDriverState, RefusesWhatIsNoStateFile) {
   std::ofstream(text) << std::string(40000, 'n');
   const fs::path fifo = dir / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const fs::path& path : {text, fifo, dir}) {
+  // A link is never followed, not even to a state file of the right size.
+  const fs::path real = dir / "real-state";
+  std::ofstream(real) << std::string(680, '\0');
+  const fs::path link = dir / "linked-state";
+  fs::create_symlink(real, link);
+  for (const fs::path& path : {text, fifo, dir, link}) {
     DriverOptions options;
     options.StateFile = path.string();
     KeyDriver driver(options);
@@ -103,6 +108,8 @@ TEST(KeyDriverState, RefusesWhatIsNoStateFile) {
   }
   EXPECT_EQ(fs::file_size(text), 40000u);
   EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::file_size(real), 680u);
   DriverOptions options;
   options.Screenshot = fifo.string();
   KeyDriver driver(options);

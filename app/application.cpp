@@ -10,12 +10,14 @@
 #include <optional>
 #include <vector>
 
+#include "app/accessibility_events.h"
 #include "app/install_cleanup.h"
 #include "app/skin_library.h"
 #include "app/window_events.h"
 #include "calculator/resets.h"
 #include "calculator/text.h"
 #include "keypad/queries.h"
+#include "platform/accessibility.h"
 #include "platform/file_system.h"
 #include "platform/key_store.h"
 #include "platform/startup_timing.h"
@@ -51,7 +53,7 @@ void SaveBeforeTheDisplayGoes() {
 // --report-startup: the time to the first frame, and the phases it went to. The phases
 // after main are wall-clock times; before main only the processor time is known.
 void ReportStartup(const Application& app) {
-  const double total = (SteadyMicroseconds() - app.StartedAt) / 1000.0;
+  const double total = (app.FirstFrameAt - app.StartedAt) / 1000.0;
   std::printf("startup: %.1f ms to the first painted frame (from main)\n", total);
   std::printf("  process start to main   %6.1f ms of processor time (libraries loaded and linked)\n",
               app.CpuBeforeMain / 1000.0);
@@ -72,6 +74,12 @@ void ReportStartup(const Application& app) {
   std::printf("  %-22s  %6.1f ms\n", "the rest", total - listed);
   std::printf("  window mapped at %.1f ms, first frame %.1f ms later\n", (app.MappedAt - app.StartedAt) / 1000.0,
               total - (app.MappedAt - app.StartedAt) / 1000.0);
+  if (app.Assisted) {
+    std::printf("  accessibility on (%s): its tree published in %.1f ms after the first frame\n", app.AssistedWhy.c_str(),
+                app.AssistanceMicroseconds / 1000.0);
+  } else {
+    std::printf("  accessibility off (%s)\n", app.AssistedWhy.c_str());
+  }
   std::fflush(stdout);
 }
 
@@ -84,6 +92,9 @@ int InitInstance(Application& app, const AppOptions& options) {
   const InstanceClaim claim = ClaimSingleInstance(stateFolder, InstanceFolder(stateFolder),
                                                   [] { PostWindowEvent(WindowEventKind::Raise); }, app.Instance, error);
   if (claim == InstanceClaim::Another) return -1;
+  // Whether the desktop asks for assistive technology or high contrast is asked of the
+  // session bus while SDL and X start.
+  StartDesktopCheck();
   const std::string lockError = claim == InstanceClaim::Unlocked ? error : std::string();
   if (!error.empty() && claim != InstanceClaim::Unlocked) std::fprintf(stderr, "kalvex: %s\n", error.c_str());
 
@@ -221,6 +232,7 @@ bool CreateMainWindow(Application& app) {
       app.SkinMessage += (app.SkinMessage.empty() ? "" : "; ") + said;
     }
   }
+  ChooseAssistance(app);
   // The first layout, as on the handheld: the display cleared, the calculation fresh.
   RebuildLayout(*app.View);
   app.Session.ClearLine();
@@ -259,6 +271,9 @@ bool CreateMainWindow(Application& app) {
     StartupPhaseTimer timer(StartupPhase::FirstPaint);
     PresentWindow(app);
   }
+  app.FirstFrameAt = SteadyMicroseconds();
+  StartAssistance(app);
+  app.AssistanceMicroseconds = SteadyMicroseconds() - app.FirstFrameAt;
   if (app.Options.ReportStartup) {
     // The first frame is on the screen: report, then close the usual way.
     app.Options.ReportStartup = false;
@@ -287,12 +302,15 @@ int RunEventLoop(Application& app) {
       StartWindowTimer(kSaveTimerId, kSaveDelayMs);
     }
     if (app.Running) UpdateTitle(app);
+    // Assistive technology hears what the event changed.
+    ReportToAssistance(app, event);
   }
   return app.ExitCode;
 }
 
 void ShutDown(Application& app) {
   RunningApplication = nullptr;
+  StopAccessibility();
   if (app.View) DisconnectHost(*app.View, app.State);
   // Everything is saved and the window is gone: a calculator started again from now on
   // owns the state, however long the window system takes to let go of its connections.

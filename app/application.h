@@ -13,6 +13,7 @@
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "ui/calculator_view.h"
+#include "ui/keyboard_focus.h"
 #include "ui/panel.h"
 
 inline constexpr const char* kWindowTitle = "Kalvex SE";
@@ -68,6 +69,19 @@ struct Application {
   std::string Title;                         // the window's title as last set
   unsigned long long CpuBeforeMain = 0;      // processor microseconds used before main began
   unsigned long long MappedAt = 0;           // steady-clock microseconds when the window was mapped
+
+  // Assistive technology and those who read the keys another way (app/accessibility_events.cpp).
+  bool Assisted = false;                     // the accessibility bus has the window's tree
+  std::string AssistedWhy;                   // what the desktop said about it, for --report-startup
+  KeyboardFocus Focus;                       // the focus ring, while focus mode is on
+  std::string Spoken;                        // what the display said when last reported
+  std::string SpokenStatus;                  // the panel's status line when last reported
+  uint64_t KeyPresses = 0;                   // keys that reached the calculator (clicked or typed) ...
+  uint64_t KeyPressesSpoken = 0;             // ... and how many of them had the display said after them
+  bool HighContrast = false;                 // the high-contrast picture is shown
+  std::string PlainSkinRoot;                 // the skins' folder of the usual picture
+  unsigned long long FirstFrameAt = 0;       // steady-clock microseconds when the first frame was on the screen
+  unsigned long long AssistanceMicroseconds = 0;  // what publishing the tree took at start-up
 };
 
 // Microseconds on a steady clock; main notes it first thing for --report-startup.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/accessibility_events.h"
 #include "app/help_page.h"
 #include "keypad/key_table.h"
 #include "keypad/pasted_number.h"
@@ -183,12 +184,15 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::SavePdf, .Handler = OnSavePdf},
     {.Kind = WindowEventKind::PrintPage, .Handler = OnPrintPage},
     {.Kind = WindowEventKind::YearView, .Handler = OnYearView},
+    {.Kind = WindowEventKind::Accessibility, .Handler = OnAccessibility},
+    {.Kind = WindowEventKind::FocusMode, .Handler = OnFocusMode},
+    {.Kind = WindowEventKind::HighContrast, .Handler = OnHighContrast},
 };
 const size_t WindowEventCount = std::size(WindowEvents);
 
 void PresentWindow(Application& app) {
   if (!app.View || !app.View->Target) return;
-  WindowLayer layers[5];
+  WindowLayer layers[6];
   int count = 0;
   layers[count++] = {app.View->Target.get(), app.Placement.Left, app.Placement.Top, false};
   // The panel follows the calculator after every event: its tables are read afresh.
@@ -207,6 +211,10 @@ void PresentWindow(Application& app) {
     if (app.KeyMapPicture) layers[count++] = {app.KeyMapPicture.get(), app.Placement.Left, app.Placement.Top, true};
   }
   if (app.TooltipPicture) layers[count++] = {app.TooltipPicture.get(), app.TooltipX, app.TooltipY, false};
+  int ringX = 0;
+  int ringY = 0;
+  const SurfaceHandle ring = FocusRingPicture(app, ringX, ringY);
+  if (ring) layers[count++] = {ring.get(), ringX, ringY, true};
   PresentLayers(layers, count, app.Background);
 }
 
@@ -241,7 +249,10 @@ void OnStylusUp(Application& app, const WindowEvent&) {
   // stylus, a mouse can come up without having gone down here.
   if (!app.StylusDown) return;
   app.StylusDown = false;
-  if (app.TouchedKey) app.Session.Lift();
+  if (app.TouchedKey) {
+    app.Session.Lift();
+    ++app.KeyPresses;
+  }
   app.TouchedKey = false;
   ShowChanges(app);
 }
@@ -342,6 +353,9 @@ void OnRaise(Application&, const WindowEvent&) { RaiseMainWindow(); }
 void OnKeyTyped(Application& app, const WindowEvent& event) {
   if (app.StylusDown) return;
   HideTooltip(app);
+  // Focus mode moves and presses with Tab, the arrows, Space and Enter, except while the
+  // panel asks for a file name, which takes every key.
+  if (!app.Panel.Prompting && FocusTakesKey(app, event)) return;
   if (PanelTakesKey(app, event)) return;
   app.Panel.Status.clear();
   std::optional<KeyChord> chord;
@@ -352,6 +366,7 @@ void OnKeyTyped(Application& app, const WindowEvent& event) {
   }
   if (!chord) return;
   app.Session.Type(*chord);
+  ++app.KeyPresses;
   ShowChanges(app);
 }
 

@@ -79,7 +79,10 @@ list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # (scripts/build-sdl.sh), so the library scan does not see those either: X's are needed,
 # Wayland's only for SDL_VIDEODRIVER=wayland.
 set(KALVEX_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core, libfontconfig1, libpng16-16, libfreetype6, libx11-6, libcairo2")
-set(KALVEX_PACKAGE_RECOMMENDS "xdg-utils")
+# Assistive technology: libdbus asks the session whether it is on, and GLib, ATK and the
+# AT-SPI bridge publish the window to it when it is; all opened with dlopen, and the window
+# works without them, so they are recommended.
+set(KALVEX_PACKAGE_RECOMMENDS "xdg-utils, libdbus-1-3, libglib2.0-0, libatk1.0-0, libatk-bridge2.0-0")
 set(KALVEX_PACKAGE_SUGGESTS "cups-client")
 if(TARGET PkgConfig::OWN_SDL2)
   string(APPEND KALVEX_PACKAGE_DEPENDS ", libxext6")

@@ -31,6 +31,7 @@ constexpr CharacterRow kCharacters[] = {
     {U'r', {KeyRCL, false}},      {U'j', {KeyCFj, false}},    {U'm', {KeyToM, false}},
     {U'o', {KeyRM, false}},       {U'h', {KeyMPlus, false}},  {U't', {KeyStats, false}},
     {U'q', {Key00, false}},       {U'w', {Key000, false}},    {U'x', {KeyMultiply, false}},
+    {U';', {KeyInput, false}},  // INPUT where Tab moves the focus ring
 };
 
 struct NamedRow {
@@ -59,7 +60,7 @@ const KeyboardRow KeyboardTable[] = {
     {"%", "%"},
     {"^", "yˣ (SHIFT ×)"},
     {"F9 or _", "+/−"},
-    {"Tab", "INPUT"},
+    {"Tab or ;", "INPUT"},
     {"n  i  v  p  f", "N  I/YR  PV  PMT  FV"},
     {"k", "K"},
     {"u  c  e  a", "MU  CST  PRC  MAR"},

@@ -55,6 +55,8 @@ constexpr int kMaxRenderScale = 8;
 // The library of a screen type's shape drawn at `scale`: "kalv" and 96 × scale in three
 // digits, "sq" for square screens (kalv096, kalv192sq, kalv288 ...). The scale is clamped.
 SkinLibrary SkinLibraryAt(int screenType, int scale);
+// The same libraries in the high-contrast palette live in this folder beside them.
+inline constexpr const char* kHighContrastFolder = "high-contrast";
 
 constexpr int kSkinVariantCount = 2;
 // Image id of the released calculator face by SkinVariant and Orientation.

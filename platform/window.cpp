@@ -193,6 +193,8 @@ WindowEvent Translate(const SDL_Event& e) {
       const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
       if (key == SDLK_F1 && e.key.repeat == 0) {
         out.Kind = WindowEventKind::Help;
+      } else if (key == SDLK_F6 && e.key.repeat == 0 && !control) {
+        out.Kind = WindowEventKind::FocusMode;
       } else if (key == SDLK_F2 && e.key.repeat == 0) {
         out.Kind = WindowEventKind::PanelToggle;
       } else if (key == SDLK_F3 && e.key.repeat == 0) {
@@ -206,6 +208,7 @@ WindowEvent Translate(const SDL_Event& e) {
         if (key == SDLK_v) out.Kind = shift ? WindowEventKind::PasteFlows : WindowEventKind::Paste;
         if (key == SDLK_s) out.Kind = WindowEventKind::SaveTable;
         if (key == SDLK_p) out.Kind = shift ? WindowEventKind::PrintPage : WindowEventKind::SavePdf;
+        if (key == SDLK_h) out.Kind = WindowEventKind::HighContrast;
         if (shift && (key == SDLK_DELETE || key == SDLK_BACKSPACE)) out.Kind = WindowEventKind::ClearTape;
         if (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS) out.Kind = WindowEventKind::ZoomIn;
         if (key == SDLK_MINUS || key == SDLK_KP_MINUS) out.Kind = WindowEventKind::ZoomOut;
@@ -226,6 +229,7 @@ WindowEvent Translate(const SDL_Event& e) {
       } else if (!control && NamedKeyOf(key) != WindowKey::None) {
         out.Kind = WindowEventKind::KeyTyped;
         out.Key = NamedKeyOf(key);
+        out.Shift = shift;
       }
       break;
     }
@@ -444,6 +448,18 @@ void MainWindowSize(int& width, int& height) {
   width = 0;
   height = 0;
   if (MainWindow != nullptr) SDL_GetWindowSize(MainWindow, &width, &height);
+}
+
+bool MainWindowOrigin(int& x, int& y) {
+  x = 0;
+  y = 0;
+  if (MainWindow == nullptr) return false;
+  SDL_GetWindowPosition(MainWindow, &x, &y);
+  return true;
+}
+
+bool MainWindowActive() {
+  return MainWindow != nullptr && (SDL_GetWindowFlags(MainWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 double DesktopScale() {

@@ -46,6 +46,9 @@ enum class WindowEventKind {
   SavePdf,       // Ctrl+P: the panel's page as a PDF file
   PrintPage,     // Ctrl+Shift+P: the panel's page sent to the printer
   YearView,      // F3: the schedule with one row per year, or per period again
+  Accessibility, // the accessibility bus has something for us (posted by its watcher)
+  FocusMode,     // F6: the keyboard focus ring on or off
+  HighContrast,  // Ctrl+H: the high-contrast picture on or off
 };
 
 // Keys without a character of their own that the calculator listens to.
@@ -63,6 +66,7 @@ struct WindowEvent {
   int Height = 0;
   char32_t Character = 0;          // KeyTyped: the character, when Key is None
   WindowKey Key = WindowKey::None;  // KeyTyped: the named key
+  bool Shift = false;               // KeyTyped: Shift was held with the named key (Shift+Tab)
 };
 
 // Called once by the entry point before anything is shown. False, with a one-line reason,
@@ -100,6 +104,10 @@ void RestoreMainWindow();
 bool UsableWindowArea(int& width, int& height);
 // The client area's size now, in window pixels.
 void MainWindowSize(int& width, int& height);
+// Where the client area's corner is on the screen (for assistive technology); false unknown.
+bool MainWindowOrigin(int& x, int& y);
+// Whether the window has the keyboard focus.
+bool MainWindowActive();
 // How much larger than 96 dpi the desktop draws, as SDL reports it for the window's
 // display (1 when it reports nothing), in half steps.
 double DesktopScale();

@@ -5,12 +5,14 @@ set -eu
 PACKAGES="cmake ninja-build g++ pkg-config make
 libsdl2-dev libxext-dev libwayland-dev libxkbcommon-dev libdecor-0-dev libegl-dev libgles-dev libgl-dev curl ca-certificates
 libpng-dev libfontconfig1-dev libfreetype-dev libx11-dev libxdamage-dev
+libatk1.0-dev libdbus-1-dev libatk-bridge2.0-0 libglib2.0-0
 libcairo2-dev libpango1.0-dev fonts-wine fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xfonts-base xdotool x11-utils x11-apps imagemagick xdg-utils xclip clang libclang-rt-14-dev
 openbox wmctrl matchbox-window-manager poppler-utils
 dpkg-dev file groff-base desktop-file-utils appstream librsvg2-bin
-weston libegl1 libgl1-mesa-dri libdecor-0-plugin-1-cairo"
+weston libegl1 libgl1-mesa-dri libdecor-0-plugin-1-cairo
+dbus-daemon at-spi2-core python3-pyatspi"
 # Tools a test reads results back with (Gnumeric's ssconvert opens the exported CSV as a
 # spreadsheet). Installed with the rest; a user who cannot install packages still builds and
 # tests, and those tests say they skip.

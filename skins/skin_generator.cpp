@@ -78,32 +78,85 @@ struct Rgb {
   double R, G, B;
 };
 
-constexpr Rgb kCaseTop{0.245, 0.260, 0.285};
-constexpr Rgb kCaseBottom{0.125, 0.135, 0.150};
-constexpr Rgb kAccent{0.96, 0.66, 0.22};            // shifted labels and the SHIFT cap
-constexpr Rgb kDisplayBackground{255 / 255.0, 251 / 255.0, 231 / 255.0};
-constexpr Rgb kBezel{0.07, 0.075, 0.085};
-constexpr Rgb kBrandText{0.80, 0.82, 0.85};
-
 struct CapColours {
   Rgb Top, Bottom, Skirt, Edge, Text;
 };
 
+// Everything the faces are painted with. The high-contrast palette keeps the same shapes
+// and labels in black, white and yellow only, without sheen or shading, for users who need
+// the keys told apart at a glance (the window picks it when the desktop asks for high
+// contrast, or by Ctrl+H).
+struct Palette {
+  Rgb CaseTop, CaseBottom;
+  Rgb Accent;  // shifted labels and the SHIFT cap
+  Rgb DisplayBackground;
+  Rgb Bezel;
+  Rgb BrandText;
+  CapColours Digit, Operator, Shift, Function;
+  double Sheen;      // the light across the case (alpha)
+  double Rim;        // the case's rim and the bezel's edge (alpha of white)
+  double Highlight;  // the lit top edge of a cap (alpha of white), a light cap's and a dark one's
+  double DarkHighlight;
+  bool HighContrast;
+};
+
+constexpr Palette kStandard{
+    .CaseTop = {0.245, 0.260, 0.285},
+    .CaseBottom = {0.125, 0.135, 0.150},
+    .Accent = {0.96, 0.66, 0.22},
+    .DisplayBackground = {255 / 255.0, 251 / 255.0, 231 / 255.0},
+    .Bezel = {0.07, 0.075, 0.085},
+    .BrandText = {0.80, 0.82, 0.85},
+    .Digit = {{0.90, 0.91, 0.92}, {0.76, 0.78, 0.80}, {0.46, 0.48, 0.51}, {0.30, 0.31, 0.33}, {0.10, 0.11, 0.13}},
+    .Operator = {{0.50, 0.55, 0.62}, {0.36, 0.40, 0.46}, {0.18, 0.20, 0.24}, {0.08, 0.09, 0.11}, {0.98, 0.98, 0.98}},
+    .Shift = {{1.00, 0.76, 0.36}, {0.90, 0.58, 0.16}, {0.55, 0.33, 0.06}, {0.30, 0.18, 0.03}, {0.13, 0.09, 0.03}},
+    .Function = {{0.36, 0.38, 0.42}, {0.25, 0.27, 0.30}, {0.11, 0.12, 0.14}, {0.05, 0.05, 0.06}, {0.96, 0.97, 0.98}},
+    .Sheen = 0.07,
+    .Rim = 0.10,
+    .Highlight = 0.6,
+    .DarkHighlight = 0.22,
+    .HighContrast = false,
+};
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{1, 1, 1};
+constexpr Rgb kYellow{1.0, 0.86, 0.0};
+constexpr Palette kHighContrast{
+    .CaseTop = kBlack,
+    .CaseBottom = kBlack,
+    .Accent = kYellow,
+    .DisplayBackground = {255 / 255.0, 251 / 255.0, 231 / 255.0},
+    .Bezel = kWhite,
+    .BrandText = kWhite,
+    .Digit = {kWhite, kWhite, kWhite, kBlack, kBlack},
+    .Operator = {kBlack, kBlack, kWhite, kWhite, kWhite},
+    .Shift = {kYellow, kYellow, kYellow, kBlack, kBlack},
+    .Function = {kBlack, kBlack, kWhite, kWhite, kWhite},
+    .Sheen = 0,
+    .Rim = 0,
+    .Highlight = 0,
+    .DarkHighlight = 0,
+    .HighContrast = true,
+};
+
+const Palette* Colours = &kStandard;
+
 CapColours ColoursOf(CapStyle style) {
   switch (style) {
     case CapStyle::Digit:
-      return {{0.90, 0.91, 0.92}, {0.76, 0.78, 0.80}, {0.46, 0.48, 0.51}, {0.30, 0.31, 0.33}, {0.10, 0.11, 0.13}};
+      return Colours->Digit;
     case CapStyle::Operator:
-      return {{0.50, 0.55, 0.62}, {0.36, 0.40, 0.46}, {0.18, 0.20, 0.24}, {0.08, 0.09, 0.11}, {0.98, 0.98, 0.98}};
+      return Colours->Operator;
     case CapStyle::Shift:
-      return {{1.00, 0.76, 0.36}, {0.90, 0.58, 0.16}, {0.55, 0.33, 0.06}, {0.30, 0.18, 0.03}, {0.13, 0.09, 0.03}};
+      return Colours->Shift;
     case CapStyle::Function:
     default:
-      return {{0.36, 0.38, 0.42}, {0.25, 0.27, 0.30}, {0.11, 0.12, 0.14}, {0.05, 0.05, 0.06}, {0.96, 0.97, 0.98}};
+      return Colours->Function;
   }
 }
 
 Rgb Darker(Rgb c, double factor) { return {c.R * factor, c.G * factor, c.B * factor}; }
+Rgb Pressed(Rgb c) { return {c.R * 0.6 + 0.3, c.G * 0.6 + 0.3, c.B * 0.6 + 0.3}; }
 
 void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.R, c.G, c.B); }
 
@@ -223,15 +276,15 @@ void CapPath(cairo_t* cr, const Cell& cap, int scale) {
 
 void DrawCase(cairo_t* cr, double width, double height, int scale) {
   cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, height);
-  cairo_pattern_add_color_stop_rgb(body, 0, kCaseTop.R, kCaseTop.G, kCaseTop.B);
-  cairo_pattern_add_color_stop_rgb(body, 1, kCaseBottom.R, kCaseBottom.G, kCaseBottom.B);
+  cairo_pattern_add_color_stop_rgb(body, 0, Colours->CaseTop.R, Colours->CaseTop.G, Colours->CaseTop.B);
+  cairo_pattern_add_color_stop_rgb(body, 1, Colours->CaseBottom.R, Colours->CaseBottom.G, Colours->CaseBottom.B);
   cairo_set_source(cr, body);
   cairo_paint(cr);
   cairo_pattern_destroy(body);
   // A soft sheen from the top-left, as light falls on a satin case.
   cairo_pattern_t* sheen = cairo_pattern_create_radial(width * 0.2, -height * 0.1, 0, width * 0.2, -height * 0.1,
                                                        height * 0.9);
-  cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.07);
+  cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, Colours->Sheen);
   cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0);
   cairo_set_source(cr, sheen);
   cairo_paint(cr);
@@ -239,7 +292,7 @@ void DrawCase(cairo_t* cr, double width, double height, int scale) {
   // The case's rim.
   cairo_set_line_width(cr, 1.0 * scale);
   RoundedRect(cr, 0.5 * scale, 0.5 * scale, width - scale, height - scale, 6.0 * scale);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.10);
+  cairo_set_source_rgba(cr, 1, 1, 1, Colours->Rim);
   cairo_stroke(cr);
 }
 
@@ -247,7 +300,7 @@ void DrawDisplayWindow(cairo_t* cr, const LayoutRect& area, int scale) {
   const double margin = 3.0 * scale;
   RoundedRect(cr, area.Left - margin, area.Top - margin, area.Right - area.Left + 2 * margin,
               area.Bottom - area.Top + 2 * margin, 3.0 * scale);
-  SetColour(cr, kBezel);
+  SetColour(cr, Colours->Bezel);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1.0);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
@@ -257,7 +310,7 @@ void DrawDisplayWindow(cairo_t* cr, const LayoutRect& area, int scale) {
   cairo_save(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_rectangle(cr, area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top);
-  SetColour(cr, kDisplayBackground);
+  SetColour(cr, Colours->DisplayBackground);
   cairo_fill(cr);
   cairo_restore(cr);
 }
@@ -274,14 +327,14 @@ void DrawBrand(cairo_t* cr, int orientation, int scale) {
     // Landscape has no room below the display: the name stands in the margin to its left.
     g_object_unref(layout);
     DrawCentred(cr, "<i>Kalvex</i>", {.Family = "DejaVu Sans Condensed", .PixelSize = 7.5 * s, .Bold = true},
-                g.DisplayRect.Left * s / 2.0, (g.DisplayRect.Top + 11) * s, g.DisplayRect.Left * s - 3 * s, kBrandText);
+                g.DisplayRect.Left * s / 2.0, (g.DisplayRect.Top + 11) * s, g.DisplayRect.Left * s - 3 * s, Colours->BrandText);
     DrawCentred(cr, "SE", {.Family = "DejaVu Sans", .PixelSize = 8.5 * s, .Bold = true}, g.DisplayRect.Left * s / 2.0,
-                (g.DisplayRect.Top + 22) * s, g.DisplayRect.Left * s, kAccent);
+                (g.DisplayRect.Top + 22) * s, g.DisplayRect.Left * s, Colours->Accent);
     return;
   }
   const double x = std::round(g.DisplayRect.Left * s - ink.x);
   const double y = std::round((g.DisplayRect.Bottom + 8) * s - baseline);
-  SetColour(cr, kBrandText);
+  SetColour(cr, Colours->BrandText);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
@@ -292,7 +345,11 @@ void DrawCap(cairo_t* cr, int key, int orientation, int scale, bool pressed) {
   const Cell cap = CapOf(key, orientation, scale);
   const double s = scale;
   CapColours colours = ColoursOf(face.Style);
-  if (pressed) {
+  if (pressed && Colours->HighContrast) {
+    // Black does not darken: a pressed cap turns grey towards the middle instead.
+    colours.Top = Pressed(colours.Top);
+    colours.Bottom = Pressed(colours.Bottom);
+  } else if (pressed) {
     colours.Top = Darker(colours.Top, 0.82);
     colours.Bottom = Darker(colours.Bottom, 0.82);
     colours.Skirt = Darker(colours.Skirt, 0.85);
@@ -333,7 +390,7 @@ void DrawCap(cairo_t* cr, int key, int orientation, int scale, bool pressed) {
     cairo_set_line_width(cr, 1.0);
     cairo_move_to(cr, top.Left + 3 * s, top.Top + 0.5);
     cairo_line_to(cr, top.Left + top.Width - 3 * s, top.Top + 0.5);
-    cairo_set_source_rgba(cr, 1, 1, 1, face.Style == CapStyle::Digit ? 0.6 : 0.22);
+    cairo_set_source_rgba(cr, 1, 1, 1, face.Style == CapStyle::Digit ? Colours->Highlight : Colours->DarkHighlight);
     cairo_stroke(cr);
   }
 
@@ -350,7 +407,7 @@ void DrawShiftedLabel(cairo_t* cr, int key, int orientation, int scale) {
   const double s = scale;
   const TextStyle style{.Family = "DejaVu Sans Condensed", .PixelSize = 7.0 * s, .Bold = true};
   const double bottom = LabelInCell(key, orientation) ? cell.Top + LabelBand(scale) - 2 * s : cell.Top - 1.5 * s;
-  DrawAbove(cr, face.ShiftedLabel, style, cell.Left + cell.Width / 2, bottom, cell.Width + 2 * s, kAccent);
+  DrawAbove(cr, face.ShiftedLabel, style, cell.Left + cell.Width / 2, bottom, cell.Width + 2 * s, Colours->Accent);
 }
 
 void DrawFace(cairo_t* cr, int orientation, int scale) {
@@ -464,8 +521,8 @@ bool WriteIcon(const std::filesystem::path& folder, int size) {
   const double u = size / 48.0;  // the 48-pixel icon's unit
   const double bodyX = 7 * u, bodyY = 2 * u, bodyW = 34 * u, bodyH = 44 * u;
   cairo_pattern_t* body = cairo_pattern_create_linear(0, bodyY, 0, bodyY + bodyH);
-  cairo_pattern_add_color_stop_rgb(body, 0, kCaseTop.R, kCaseTop.G, kCaseTop.B);
-  cairo_pattern_add_color_stop_rgb(body, 1, kCaseBottom.R, kCaseBottom.G, kCaseBottom.B);
+  cairo_pattern_add_color_stop_rgb(body, 0, Colours->CaseTop.R, Colours->CaseTop.G, Colours->CaseTop.B);
+  cairo_pattern_add_color_stop_rgb(body, 1, Colours->CaseBottom.R, Colours->CaseBottom.G, Colours->CaseBottom.B);
   RoundedRect(cr, bodyX, bodyY, bodyW, bodyH, 4 * u);
   cairo_set_source(cr, body);
   cairo_fill_preserve(cr);
@@ -474,10 +531,10 @@ bool WriteIcon(const std::filesystem::path& folder, int size) {
   cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
   cairo_stroke(cr);
   RoundedRect(cr, bodyX + 3 * u, bodyY + 3 * u, bodyW - 6 * u, 10 * u, 1.5 * u);
-  SetColour(cr, kBezel);
+  SetColour(cr, Colours->Bezel);
   cairo_fill(cr);
   RoundedRect(cr, bodyX + 4 * u, bodyY + 4 * u, bodyW - 8 * u, 8 * u, 1 * u);
-  SetColour(cr, kDisplayBackground);
+  SetColour(cr, Colours->DisplayBackground);
   cairo_fill(cr);
   if (size >= 64) {
     const TextStyle digits{.Family = "DejaVu Sans", .PixelSize = 6.5 * u, .Bold = false};
@@ -512,9 +569,16 @@ int main(int argc, char** argv) {
   FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>("/usr/share/wine/fonts"));
   bool ok = true;
   // Every shape at every scale the window may show, so it never stretches a bitmap.
-  for (int screenType : {ScreenSmall, ScreenSmallSquare}) {
-    for (int scale = 1; scale <= kMaxRenderScale; ++scale) ok &= WriteLibrary(argv[1], SkinLibraryAt(screenType, scale));
+  // The same libraries again in the high-contrast palette, in a folder of their own.
+  for (const Palette* palette : {&kStandard, &kHighContrast}) {
+    Colours = palette;
+    const std::filesystem::path root =
+        palette->HighContrast ? std::filesystem::path(argv[1]) / kHighContrastFolder : std::filesystem::path(argv[1]);
+    for (int screenType : {ScreenSmall, ScreenSmallSquare}) {
+      for (int scale = 1; scale <= kMaxRenderScale; ++scale) ok &= WriteLibrary(root, SkinLibraryAt(screenType, scale));
+    }
   }
+  Colours = &kStandard;
   const std::filesystem::path icons = std::filesystem::path(argv[1]) / "icons";
   std::filesystem::create_directories(icons);
   for (int size : {48, 256}) ok &= WriteIcon(icons, size);

@@ -153,6 +153,8 @@ std::span<const WindowShortcut> WindowShortcuts() {
       {u"Ctrl+R", u"turn"},
       {u"Ctrl+\u00B1 Ctrl+0", u"zoom"},
       {u"Ctrl+Q", u"close"},
+      {u"F6", u"focus keys"},
+      {u"Ctrl+H", u"high contrast"},
   };
   return kShortcuts;
 }

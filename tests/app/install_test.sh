@@ -85,8 +85,14 @@ done
 # Every library this build drew (one per whole scale and shape) is installed, whole.
 libraries=$(cd "$build/skins" && ls -d kalv*)
 [ "$(wc -w <<<"$libraries")" -ge 4 ] || fail "the build drew only these skin libraries: $libraries"
-installed=$(cd "$prefix/share/kalvex-se/skins" && ls)
+installed=$(cd "$prefix/share/kalvex-se/skins" && ls | grep -vx high-contrast)
 [ "$installed" = "$libraries" ] || fail "installed skin libraries ($installed) are not the built ones ($libraries)"
+# The same libraries in the high-contrast palette, beside them.
+contrast=$(cd "$prefix/share/kalvex-se/skins/high-contrast" && ls)
+[ "$contrast" = "$libraries" ] || fail "installed high-contrast libraries ($contrast) are not the built ones ($libraries)"
+for library in $libraries; do
+  need "share/kalvex-se/skins/high-contrast/$library/501.png"
+done
 for library in $libraries; do
   folder="share/kalvex-se/skins/$library"
   need "$folder/501.png"

@@ -63,13 +63,17 @@ twice=$(sort <<<"$depends" | uniq -d)
 # What the programs open with dlopen is not linked: kalvex-keys computing without a picture
 # starts where none of it is installed, and the calculator starts without cairo.
 for program in kalvex kalvex-keys; do
-  ! objdump -p "$build/$program" | grep -E 'NEEDED.*(libpng|libfreetype|libX11|libfontconfig|libcairo)' ||
+  ! objdump -p "$build/$program" | grep -E 'NEEDED.*(libpng|libfreetype|libX11|libfontconfig|libcairo|libatk|libglib|libgobject|libdbus)' ||
     fail "$program links a library it should open only when it draws"
 done
 suggests=$(field Suggests | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 grep -qx cups-client <<<"$suggests" || fail "Suggests does not name cups-client (lp): $(field Suggests)"
 recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 grep -qx xdg-utils <<<"$recommends" || fail "Recommends does not name xdg-utils: $(field Recommends)"
+# What assistive technology needs, opened with dlopen only when it is on.
+for package in libdbus-1-3 libglib2.0-0 libatk1.0-0 libatk-bridge2.0-0; do
+  grep -qx "$package" <<<"$recommends" || fail "Recommends does not name $package: $(field Recommends)"
+done
 # The SDL2 linked in opens X's libraries itself, which no library scan sees.
 if ! objdump -p "$build/kalvex" | grep -q 'NEEDED.*libSDL2'; then
   for package in libxext6; do

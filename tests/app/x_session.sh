@@ -45,6 +45,10 @@ mkdir -p "$WORK/home" "$WORK/state" "$WORK/config" "$WORK/run"
 chmod 700 "$WORK/run"
 export HOME="$WORK/home" XDG_STATE_HOME="$WORK/state" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
 STATE_FILE="$WORK/state/kalvex-se/kalv200se"
+# The desktop the tests run on may have a screen reader on; the window's pictures are
+# compared without the focus ring it would bring (tests/app/accessibility_test.sh turns
+# this back to the desktop's answer).
+export KALVEX_ACCESSIBILITY=0
 
 # A private X server of screen size $1 at 24 bits, so captured pixels are exact; sets
 # XVFB_PID and DISPLAY. -noreset: when its last client leaves (a window manager stopped

@@ -34,6 +34,14 @@ int ProtocolError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
+void PassOverProtocolErrors() {
+  // Set before SDL starts its X11 driver, so that this is the handler SDL chains to and puts
+  // back when it closes its connections at the end. Its wake-up connection can still hold a
+  // refusal then (a wake-up sent by a timer to the window just destroyed), and Xlib's own
+  // handler would end a calculator that had just saved and closed with status 1.
+  if (Xlib().Ready) Xlib().XSetErrorHandler(ProtocolError);
+}
+
 void OnDisplayLost(void (*lastWords)()) {
   LastWords = lastWords;
   const char* driver = SDL_GetCurrentVideoDriver();

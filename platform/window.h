@@ -71,7 +71,7 @@ struct WindowEvent {
 
 // Called once by the entry point before anything is shown. False, with a one-line reason,
 // when there is no display to open a window on.
-bool StartWindowSystem(std::string& error);
+bool StartWindowSystem(std::string* why);
 // Called once by the entry point on the way out, after the window is gone.
 void StopWindowSystem();
 
@@ -128,6 +128,9 @@ void SetWindowTitle(const std::string& title);
 void OnDisplayLost(void (*lastWords)());
 // (From then on an X protocol error, such as a late request about a window already gone, is
 // said on standard error and the calculator goes on.)
+// The same for protocol errors from before the window opens until the very end (SDL's own
+// connections closing); called before SDL starts on X.
+void PassOverProtocolErrors();
 // Called when another start asks for it: brings the window to the front.
 void RaiseMainWindow();
 // Called by the destroy handler: the window disappears.

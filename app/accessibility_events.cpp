@@ -100,7 +100,7 @@ void ChooseAssistance(Application& app) {
 void StartAssistance(Application& app) {
   if (!app.Assisted) return;
   std::string error;
-  if (!StartAccessibility(kWindowTitle, Wake, error)) {
+  if (!StartAccessibility(kWindowTitle, Wake, &error)) {
     std::fprintf(stderr, "kalvex: assistive technology cannot read the window: %s\n", error.c_str());
     app.Assisted = false;
     return;

@@ -90,7 +90,7 @@ int InitInstance(Application& app, const AppOptions& options) {
   std::string error;
   const std::string stateFolder = StateDirectory();
   const InstanceClaim claim = ClaimSingleInstance(stateFolder, InstanceFolder(stateFolder),
-                                                  [] { PostWindowEvent(WindowEventKind::Raise); }, app.Instance, error);
+                                                  [] { PostWindowEvent(WindowEventKind::Raise); }, app.Instance, &error);
   if (claim == InstanceClaim::Another) return -1;
   // Whether the desktop asks for assistive technology or high contrast is asked of the
   // session bus while SDL and X start.
@@ -120,7 +120,7 @@ int InitInstance(Application& app, const AppOptions& options) {
 
   {
     StartupPhaseTimer timer(StartupPhase::WindowSystem);
-    if (!StartWindowSystem(error)) {
+    if (!StartWindowSystem(&error)) {
       std::fprintf(stderr, "kalvex: %s\n", error.c_str());
       return 1;
     }

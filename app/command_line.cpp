@@ -15,7 +15,7 @@ constexpr const char* kHint = " (try 'kalvex --help')";
 
 }  // namespace
 
-StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string& error) {
+StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string* why) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return StartAction::ShowUsage;
@@ -28,7 +28,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       std::string value;
       if (a == "--screen") {
         if (i + 1 >= args.size()) {
-          error = std::string("option --screen needs a value such as 480x640") + kHint;
+          if (why) *why = std::string("option --screen needs a value such as 480x640") + kHint;
           return StartAction::BadArgument;
         }
         value = args[++i];
@@ -38,7 +38,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       ScreenInfo probe;
       if (!ParseScreenSize(value, options.ScreenWidth, options.ScreenHeight) ||
           !DetectScreenType(probe, options.ScreenWidth, options.ScreenHeight)) {
-        error = "unsupported screen '" + PrintableText(value) +
+        if (why) *why = "unsupported screen '" + PrintableText(value) +
                 "' (use 240x320, 320x240, 240x240, 480x640, 640x480 or 480x480)";
         return StartAction::BadScreen;
       }
@@ -48,7 +48,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       std::string value;
       if (a == "--zoom") {
         if (i + 1 >= args.size()) {
-          error = std::string("option --zoom needs a value such as 1.5") + kHint;
+          if (why) *why = std::string("option --zoom needs a value such as 1.5") + kHint;
           return StartAction::BadArgument;
         }
         value = args[++i];
@@ -58,7 +58,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
       char* end = nullptr;
       const double zoom = std::strtod(value.c_str(), &end);
       if (value.empty() || end == nullptr || *end != '\0' || !ValidZoom(zoom)) {
-        error = "bad zoom '" + PrintableText(value) + "' (use 1, 1.5, 2, 2.5, 3, 3.5 or 4)";
+        if (why) *why = "bad zoom '" + PrintableText(value) + "' (use 1, 1.5, 2, 2.5, 3, 3.5 or 4)";
         return StartAction::BadArgument;
       }
       options.Zoom = zoom;
@@ -67,7 +67,7 @@ StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions
     }
     // "-" alone is an argument, not an option, as other programs read it.
     const bool option = a.size() > 1 && a[0] == '-';
-    error = (option ? "unknown option '" : "unexpected argument '") + PrintableText(a) + "'" + kHint;
+    if (why) *why = (option ? "unknown option '" : "unexpected argument '") + PrintableText(a) + "'" + kHint;
     return StartAction::BadArgument;
   }
   return StartAction::Run;

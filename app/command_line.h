@@ -23,7 +23,7 @@ struct AppOptions {
 // Reads the arguments after the program name. A screen size must be one the calculator
 // has skins for; anything else is a bad argument. The error is one line, with any part of
 // the argument it shows made printable (PrintableText).
-StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string& error);
+StartAction ParseAppCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string* why);
 
 // The text printed for --help and --version.
 std::string UsageText();

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions options;
   std::string error;
-  switch (ParseAppCommandLine(args, options, error)) {
+  switch (ParseAppCommandLine(args, options, &error)) {
     case StartAction::ShowUsage:
       std::fputs(UsageText().c_str(), stdout);
       return 0;

@@ -864,7 +864,7 @@ void WatchAgain() {
 
 }  // namespace
 
-bool StartAccessibility(const std::string& name, void (*wake)(), std::string& error) {
+bool StartAccessibility(const std::string& name, void (*wake)(), std::string* why) {
   if (TheWorld != nullptr) return TheWorld->Started;
   KALVEX_BIND_LIBRARY(Glib, "libglib-2.0.so.0", "libglib2.0-0", KALVEX_GLIB_FUNCTIONS);
   KALVEX_BIND_LIBRARY(Gobject, "libgobject-2.0.so.0", "libglib2.0-0", KALVEX_GOBJECT_FUNCTIONS);
@@ -872,7 +872,7 @@ bool StartAccessibility(const std::string& name, void (*wake)(), std::string& er
   KALVEX_BIND_LIBRARY(Bridge, "libatk-bridge-2.0.so.0", "libatk-bridge2.0-0", KALVEX_BRIDGE_FUNCTIONS);
   for (const std::string* problem : {&Glib.Problem, &Gobject.Problem, &Atk.Problem, &Bridge.Problem}) {
     if (!problem->empty()) {
-      error = *problem;
+      if (why) *why = *problem;
       return false;
     }
   }
@@ -894,12 +894,12 @@ bool StartAccessibility(const std::string& name, void (*wake)(), std::string& er
   Gobject.g_type_class_ref(TypeFor(kWindow));
   Gobject.g_type_class_ref(TypeFor(kAction | kText | kTable));
   if (Bridge.atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
-    error = "the accessibility bus could not be reached";
+    if (why) *why = "the accessibility bus could not be reached";
     return false;
   }
   TheWatcher = new Watcher;
   if (!TheWatcher->Start()) {
-    error = "no pipe for the accessibility bus's watcher";
+    if (why) *why = "no pipe for the accessibility bus's watcher";
     return false;
   }
   TheWorld->Started = true;

@@ -92,7 +92,7 @@ DesktopSettings DesktopCheckResult();
 // bus. `wake` is called from the watcher thread when the bus has something for us; it must
 // only post (the window's event queue). False, with the reason, if a library is missing or
 // the bus refused.
-bool StartAccessibility(const std::string& name, void (*wake)(), std::string& error);
+bool StartAccessibility(const std::string& name, void (*wake)(), std::string* why);
 bool AccessibilityStarted();
 // The window's content now: `window` is the frame (its children the display, the keypad,
 // the panel); (screenX, screenY) where the window's client area is on the screen; `active`

@@ -111,24 +111,24 @@ void Listen(InstanceListener* l) {
   }
 }
 
-bool StartListening(InstanceListener& l, std::string& error) {
+bool StartListening(InstanceListener& l, std::string* why) {
   sockaddr_un address;
   if (!SocketAddress(l.SocketPath, address)) {
-    error = "the path of the instance socket is too long: " + l.SocketPath;
+    if (why) *why = "the path of the instance socket is too long: " + l.SocketPath;
     return false;
   }
   // We hold the lock, so a socket file left here belongs to a process that is gone.
   unlink(l.SocketPath.c_str());
   l.SocketFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (l.SocketFd < 0) {
-    error = std::string("no instance socket: ") + std::strerror(errno);
+    if (why) *why = std::string("no instance socket: ") + std::strerror(errno);
     return false;
   }
   const mode_t before = umask(077);
   const int bound = bind(l.SocketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   umask(before);
   if (bound != 0 || listen(l.SocketFd, 16) != 0 || pipe2(l.StopPipe, O_CLOEXEC) != 0) {
-    error = "cannot listen on " + l.SocketPath + ": " + std::strerror(errno);
+    if (why) *why = "cannot listen on " + l.SocketPath + ": " + std::strerror(errno);
     return false;
   }
   l.Listener = std::thread(Listen, &l);
@@ -162,37 +162,35 @@ std::string InstanceFolder(const std::string& fallback) {
 }
 
 InstanceClaim ClaimSingleInstance(const std::string& stateFolder, const std::string& socketFolder,
-                                  std::function<void()> onRaise, InstanceHandle& handle, std::string& error) {
+                                  std::function<void()> onRaise, InstanceHandle& handle, std::string* why) {
   InstanceHandle l(new InstanceListener);
   l->SocketPath = socketFolder.empty() ? std::string() : socketFolder + "/" + kSocketName;
   l->OnRaise = std::move(onRaise);
   if (!stateFolder.empty()) {
     bool held = false;
-    l->LockFd = LockFolder(stateFolder, &held, &error);
+    l->LockFd = LockFolder(stateFolder, &held, why);
     if (l->LockFd < 0 && held) {
-      error.clear();
+      if (why) why->clear();
       return Knock(l->SocketPath) == Knocked::NobodyThere ? InstanceClaim::InUse : InstanceClaim::Another;
     }
     if (l->LockFd < 0) {
       // Nothing keeps a second calculator from saving over this one's state: another one
       // answering here gives way to it; else this one runs without ever saving.
       if (Knock(l->SocketPath) != Knocked::NobodyThere) {
-        error.clear();
+        if (why) why->clear();
         return InstanceClaim::Another;
       }
-      const std::string why = error;
-      std::string socketError;
-      if (!l->SocketPath.empty()) StartListening(*l, socketError);
-      error = why;
+      std::string socketError;  // the lock's reason is the one the user needs
+      if (!l->SocketPath.empty()) StartListening(*l, &socketError);
       handle = std::move(l);
       return InstanceClaim::Unlocked;
     }
   }
   if (l->SocketPath.empty()) {
-    if (error.empty()) error = "no folder for the instance socket: a second start cannot bring this one forward";
+    if (why && why->empty()) *why = "no folder for the instance socket: a second start cannot bring this one forward";
   } else {
     // Without the socket the lock alone still keeps a second calculator from saving.
-    StartListening(*l, error);
+    StartListening(*l, why);
   }
   handle = std::move(l);
   return InstanceClaim::First;

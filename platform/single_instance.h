@@ -34,4 +34,4 @@ std::string InstanceFolder(const std::string& fallback);
 // leave `handle` empty; Unlocked keeps the listener (a later start still finds this one)
 // and says in `error` why the lock could not be taken.
 InstanceClaim ClaimSingleInstance(const std::string& stateFolder, const std::string& socketFolder,
-                                  std::function<void()> onRaise, InstanceHandle& handle, std::string& error);
+                                  std::function<void()> onRaise, InstanceHandle& handle, std::string* why);

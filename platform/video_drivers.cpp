@@ -83,8 +83,8 @@ VideoEnvironment RealVideoEnvironment() {
             struct stat st;
             return ::stat(path.c_str(), &st) == 0;
           },
-          .CanLoad = [](const char* library, const char* package, std::string& why) {
-            return CanLoadLibrary(library, package, &why);
+          .CanLoad = [](const char* library, const char* package, std::string* why) {
+            return CanLoadLibrary(library, package, why);
           }};
 }
 
@@ -108,7 +108,7 @@ VideoDriverChoice ChooseVideoDrivers(const VideoEnvironment& env) {
       anyDisplay = anyDisplay || usable;
       for (const Needed& library : driver->Libraries) {
         std::string why;
-        if (!usable || env.CanLoad(library.Library, library.Package, why)) continue;
+        if (!usable || env.CanLoad(library.Library, library.Package, &why)) continue;
         usable = false;
         missing += std::string(missing.empty() ? "" : "; ") + driver->Shown + " needs " + library.Library +
                    " (Debian package " + library.Package + "), which cannot be loaded";

@@ -11,7 +11,7 @@
 struct VideoEnvironment {
   std::function<std::string(const char* name)> Variable;                  // "" when unset
   std::function<bool(const std::string& path)> Exists;                    // a socket, say
-  std::function<bool(const char* library, const char* package, std::string& why)> CanLoad;  // dlopen
+  std::function<bool(const char* library, const char* package, std::string* why)> CanLoad;  // dlopen
 };
 // The process's own environment, files and loader.
 VideoEnvironment RealVideoEnvironment();

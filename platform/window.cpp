@@ -252,7 +252,7 @@ WindowEvent Translate(const SDL_Event& e) {
 
 }  // namespace
 
-bool StartWindowSystem(std::string& error) {
+bool StartWindowSystem(std::string* why) {
   // The window system takes our titles and typed text in the character set of the
   // locale: under the C locale X cannot carry the title's dash, and SDL then leaves the
   // title the window manager draws as it was. Only the character classes follow the
@@ -273,7 +273,7 @@ bool StartWindowSystem(std::string& error) {
   // crash, or say no more than that no video device is there.
   const VideoDriverChoice drivers = ChooseVideoDrivers(RealVideoEnvironment());
   if (drivers.Drivers.empty()) {
-    error = drivers.Problem;
+    if (why) *why = drivers.Problem;
     return false;
   }
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.Drivers.c_str(), SDL_HINT_OVERRIDE);
@@ -292,10 +292,12 @@ bool StartWindowSystem(std::string& error) {
       composeCacheSet = setenv("XCOMPOSECACHE", (cache + "/compose").c_str(), 1) == 0;
     }
   }
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && display[0] != '\0') PassOverProtocolErrors();
   const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
   if (composeCacheSet) unsetenv("XCOMPOSECACHE");
   if (started != 0) {
-    error = std::string("no display to open the calculator window on (") + SDL_GetError() + ")" +
+    if (why) *why = std::string("no display to open the calculator window on (") + SDL_GetError() + ")" +
             (drivers.Missing.empty() ? "" : "; " + drivers.Missing);
     return false;
   }
@@ -303,7 +305,7 @@ bool StartWindowSystem(std::string& error) {
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
     SDL_Quit();
-    error = "no display to open the calculator window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+    if (why) *why = "no display to open the calculator window on (is DISPLAY or WAYLAND_DISPLAY set?)";
     return false;
   }
   // SDL turns SIGINT and SIGTERM into a quit event, so the state is saved on the way out;
@@ -320,7 +322,7 @@ bool StartWindowSystem(std::string& error) {
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Uint32 type = SDL_RegisterEvents(1);
   if (type == static_cast<Uint32>(-1)) {
-    error = "the window system has no room for the calculator's events";
+    if (why) *why = "the window system has no room for the calculator's events";
     SDL_Quit();
     return false;
   }

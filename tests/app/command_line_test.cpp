@@ -60,7 +60,7 @@ TEST(CommandLine, ScreensHelpVersionAndBadArguments) {
     for (const std::string& a : c.Args) joined += a + " ";
     AppOptions options;
     std::string error;
-    const StartAction action = ParseAppCommandLine(c.Args, options, error);
+    const StartAction action = ParseAppCommandLine(c.Args, options, &error);
     EXPECT_EQ(action, c.Action) << joined;
     if (action == StartAction::Run) {
       EXPECT_EQ(options.ScreenWidth, c.Width) << joined;

@@ -101,7 +101,7 @@ TEST_F(StateKeeperTest, AFolderOwnedElsewhereIsNeverWritten) {
   };
   InstanceHandle handle;
   std::string error;
-  const InstanceClaim claim = ClaimSingleInstance(Folder().string(), "", [] {}, handle, error);
+  const InstanceClaim claim = ClaimSingleInstance(Folder().string(), "", [] {}, handle, &error);
   CurrentFileOps() = RealFileOps();
   EXPECT_EQ(claim, InstanceClaim::InUse);
   StateKeeper k;

@@ -57,7 +57,7 @@ class SingleInstance : public PrivateFolders {
   InstanceClaim ClaimHere(const std::string& stateFolder, const std::string& socketFolder) {
     InstanceHandle handle;
     std::string error;
-    return ClaimSingleInstance(stateFolder, socketFolder, [] {}, handle, error);
+    return ClaimSingleInstance(stateFolder, socketFolder, [] {}, handle, &error);
   }
 
   pid_t owner_ = -1;
@@ -73,14 +73,14 @@ TEST_F(SingleInstance, TheSecondClaimKnocksOnTheFirst) {
   std::promise<void> knocked;
   InstanceHandle first;
   std::string error;
-  ASSERT_EQ(ClaimSingleInstance(state, folder, [&] { knocked.set_value(); }, first, error), InstanceClaim::First)
+  ASSERT_EQ(ClaimSingleInstance(state, folder, [&] { knocked.set_value(); }, first, &error), InstanceClaim::First)
       << error;
   EXPECT_TRUE(error.empty()) << error;
   EXPECT_EQ(std::filesystem::status(Root / "run" / "kalvex-se.socket").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
 
   InstanceHandle second;
-  EXPECT_EQ(ClaimSingleInstance(state, folder, [] {}, second, error), InstanceClaim::Another);
+  EXPECT_EQ(ClaimSingleInstance(state, folder, [] {}, second, &error), InstanceClaim::Another);
   knocked.get_future().wait();
 
   first.reset();
@@ -150,10 +150,10 @@ TEST_F(SingleInstance, AFolderThatCannotBeLockedRunsWithoutSaving) {
   };
   InstanceHandle first;
   std::string error;
-  EXPECT_EQ(ClaimSingleInstance(state, folder, [] {}, first, error), InstanceClaim::Unlocked);
+  EXPECT_EQ(ClaimSingleInstance(state, folder, [] {}, first, &error), InstanceClaim::Unlocked);
   EXPECT_NE(error.find("cannot lock the folder"), std::string::npos) << error;
   InstanceHandle second;
-  EXPECT_EQ(ClaimSingleInstance(state, folder, [] {}, second, error), InstanceClaim::Another);
+  EXPECT_EQ(ClaimSingleInstance(state, folder, [] {}, second, &error), InstanceClaim::Another);
   first.reset();
   EXPECT_EQ(ClaimHere(state, folder), InstanceClaim::Unlocked);
   ops = RealFileOps();

@@ -59,9 +59,9 @@ TEST(VideoDrivers, OnlyDriversThatCanStartAreTried) {
           return it == c.Variables.end() ? std::string() : it->second;
         },
         .Exists = [&run](const std::string& path) { return path == run + "/wayland-0" || path == "/tmp/w"; },
-        .CanLoad = [&c, &loaded](const char* library, const char*, std::string& why) {
+        .CanLoad = [&c, &loaded](const char* library, const char*, std::string* why) {
           loaded.insert(library);
-          why = std::string(library) + ": file too short";
+          *why = std::string(library) + ": file too short";
           return c.Missing.count(library) == 0;
         }};
     const VideoDriverChoice choice = ChooseVideoDrivers(env);

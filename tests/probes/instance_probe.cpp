@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   const std::string socketFolder = std::string(argv[2]) == "-" ? std::string() : argv[2];
   InstanceHandle handle;
   std::string error;
-  const InstanceClaim claim = ClaimSingleInstance(stateFolder, socketFolder, [] {}, handle, error);
+  const InstanceClaim claim = ClaimSingleInstance(stateFolder, socketFolder, [] {}, handle, &error);
   const char* said = claim == InstanceClaim::First ? "first" : claim == InstanceClaim::Another ? "another" : "in-use";
   std::printf("%s\n", said);
   std::fflush(stdout);

@@ -23,20 +23,12 @@
 #include "calculator/resets.h"
 #include "calculator/text.h"
 #include "platform/file_system.h"
-#include "platform/private_folders.h"
+#include "support/state_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // One of the three files: its name and a whole file of it that says something.
 struct Kind {
@@ -77,16 +69,16 @@ struct OddThing {
 
 const OddThing kOddThings[] = {
     {"nothing", [](const fs::path&, const fs::path&, const Kind&) {}, Expect::Fresh},
-    {"a good file", [](const fs::path& at, const fs::path&, const Kind& k) { Write(at, k.Good()); }, Expect::Taken},
-    {"a 40 KB text", [](const fs::path& at, const fs::path&, const Kind&) { Write(at, std::string(40000, 'x')); },
+    {"a good file", [](const fs::path& at, const fs::path&, const Kind& k) { WriteFileText(at, k.Good()); }, Expect::Taken},
+    {"a 40 KB text", [](const fs::path& at, const fs::path&, const Kind&) { WriteFileText(at, std::string(40000, 'x')); },
      Expect::KeptAside},
     {"a good file cut short",
      [](const fs::path& at, const fs::path&, const Kind& k) {
        const std::string good = k.Good();
-       Write(at, good.substr(0, good.size() - 3));
+       WriteFileText(at, good.substr(0, good.size() - 3));
      },
      Expect::KeptAside},
-    {"an empty file", [](const fs::path& at, const fs::path&, const Kind&) { Write(at, ""); }, Expect::KeptAside},
+    {"an empty file", [](const fs::path& at, const fs::path&, const Kind&) { WriteFileText(at, ""); }, Expect::KeptAside},
     {"a folder", [](const fs::path& at, const fs::path&, const Kind&) { fs::create_directory(at); }, Expect::KeptAside},
     {"a FIFO", [](const fs::path& at, const fs::path&, const Kind&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
      Expect::KeptAside},
@@ -94,13 +86,13 @@ const OddThing kOddThings[] = {
     // document, not dangling.
     {"a link to a good file",
      [](const fs::path& at, const fs::path& elsewhere, const Kind& k) {
-       Write(elsewhere, k.Good());
+       WriteFileText(elsewhere, k.Good());
        fs::create_symlink(elsewhere, at);
      },
      Expect::LeftAlone},
     {"a link to a document",
      [](const fs::path& at, const fs::path& elsewhere, const Kind&) {
-       Write(elsewhere, "Budget 2027\nrent\t1200\n");
+       WriteFileText(elsewhere, "Budget 2027\nrent\t1200\n");
        fs::create_symlink(elsewhere, at);
      },
      Expect::LeftAlone},
@@ -108,19 +100,11 @@ const OddThing kOddThings[] = {
      Expect::LeftAlone},
 };
 
-class KeptFileTest : public PrivateFolders {
+class KeptFileTest : public StateFolderTest {
  public:
   void TearDown() override {
     FailFileCall(0, 0);
     PrivateFolders::TearDown();
-  }
-  fs::path Folder() const { return Root / "state" / "kalvex-se"; }
-  std::vector<fs::path> KeptAside(const std::string& name) const {
-    std::vector<fs::path> kept;
-    for (const auto& e : fs::directory_iterator(Folder())) {
-      if (e.path().filename().string().rfind(name + ".kept-", 0) == 0) kept.push_back(e.path());
-    }
-    return kept;
   }
 };
 
@@ -134,7 +118,7 @@ TEST_F(KeptFileTest, OddThingsAtThePathAreKeptAsideOrLeftAloneNeverOverwritten) 
       const fs::path at = Folder() / kind.FileName;
       const fs::path elsewhere = Root / "elsewhere";
       odd.Make(at, elsewhere, kind);
-      const std::string before = fs::exists(elsewhere) ? Read(elsewhere) : std::string();
+      const std::string before = fs::exists(elsewhere) ? ReadFileText(elsewhere) : std::string();
       std::error_code ignored;
       const fs::file_type typeBefore = fs::symlink_status(at, ignored).type();
 
@@ -142,7 +126,7 @@ TEST_F(KeptFileTest, OddThingsAtThePathAreKeptAsideOrLeftAloneNeverOverwritten) 
       CalcState s;
       StartKeeping(k, s, true);
       EXPECT_EQ(kind.Taken(s), odd.What == Expect::Taken);
-      EXPECT_EQ(KeptAside(kind.FileName).size(), odd.What == Expect::KeptAside ? 1u : 0u);
+      EXPECT_EQ(KeptAsideFrom(kind.FileName).size(), odd.What == Expect::KeptAside ? 1u : 0u);
       // The user is told of everything but a good file or none.
       const bool told = !k.StartNotice.empty() || !k.PanelMessage.empty() || !k.NotSaved.empty();
       EXPECT_EQ(told, odd.What == Expect::KeptAside || odd.What == Expect::LeftAlone)
@@ -157,7 +141,7 @@ TEST_F(KeptFileTest, OddThingsAtThePathAreKeptAsideOrLeftAloneNeverOverwritten) 
       if (odd.What == Expect::LeftAlone) {
         EXPECT_EQ(fs::symlink_status(at, ignored).type(), typeBefore);
         if (!before.empty()) {
-          EXPECT_EQ(Read(elsewhere), before);
+          EXPECT_EQ(ReadFileText(elsewhere), before);
         }
         EXPECT_NE(SaveStatusText(k) + k.PanelMessage, "");
       } else {
@@ -171,7 +155,7 @@ TEST_F(KeptFileTest, OddThingsAtThePathAreKeptAsideOrLeftAloneNeverOverwritten) 
 // A file that cannot even be opened (as after a run as another user) is kept aside whole.
 TEST_F(KeptFileTest, AnUnreadableFileIsKeptAsideWhole) {
   fs::create_directories(Folder());
-  Write(Folder() / "kalv200se", kKinds[0].Good());
+  WriteFileText(Folder() / "kalv200se", kKinds[0].Good());
   CurrentFileOps().Open = [](const char* path, int flags, mode_t mode) {
     if (std::string(path).ends_with("/kalv200se")) {
       errno = EACCES;
@@ -184,9 +168,9 @@ TEST_F(KeptFileTest, AnUnreadableFileIsKeptAsideWhole) {
   StartKeeping(k, s, true);
   CurrentFileOps() = RealFileOps();
   EXPECT_EQ(k.StartNotice, kStateKeptAside);
-  ASSERT_EQ(KeptAside("kalv200se").size(), 1u);
+  ASSERT_EQ(KeptAsideFrom("kalv200se").size(), 1u);
   CalcState kept;
-  EXPECT_EQ(LoadStateFile(kept, KeptAside("kalv200se")[0].string(), false).What, StateLoad::Outcome::Loaded);
+  EXPECT_EQ(LoadStateFile(kept, KeptAsideFrom("kalv200se")[0].string(), false).What, StateLoad::Outcome::Loaded);
   EXPECT_EQ(kept.Registers.StorageRegisters[1], 5.0);  // the user's work is all there
 }
 
@@ -197,7 +181,7 @@ TEST_F(KeptFileTest, EveryFileCallFailedOnceLosesNothing) {
   auto fresh = [this] {
     fs::remove_all(Root / "state");
     fs::create_directories(Folder());
-    for (const Kind& kind : kKinds) Write(Folder() / kind.FileName, kind.Good());
+    for (const Kind& kind : kKinds) WriteFileText(Folder() / kind.FileName, kind.Good());
   };
   auto run = [](StateKeeper& k, CalcState& s) {
     StartKeeping(k, s, true);
@@ -225,10 +209,10 @@ TEST_F(KeptFileTest, EveryFileCallFailedOnceLosesNothing) {
     // Each good file is where it was (read, or not written over), or kept aside whole.
     for (const Kind& kind : kKinds) {
       const fs::path at = Folder() / kind.FileName;
-      const std::vector<fs::path> kept = KeptAside(kind.FileName);
+      const std::vector<fs::path> kept = KeptAsideFrom(kind.FileName);
       if (!kept.empty()) {
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(Read(kept[0]), kind.Good()) << kind.FileName;
+        EXPECT_EQ(ReadFileText(kept[0]), kind.Good()) << kind.FileName;
       } else {
         EXPECT_TRUE(fs::exists(at)) << kind.FileName;
       }

@@ -11,34 +11,20 @@
 #include <string>
 
 #include "app/state_keeper.h"
-#include "platform/private_folders.h"
+#include "support/state_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScheduleFileTest : public PrivateFolders {
+class ScheduleFileTest : public StateFolderTest {
  public:
-  fs::path Folder() const { return Root / "state" / "kalvex-se"; }
   fs::path File() const { return Folder() / kScheduleFileName; }
   void SetUp() override {
     PrivateFolders::SetUp();
     fs::create_directories(Folder());
   }
-  size_t KeptAside() const {
-    size_t kept = 0;
-    for (const auto& e : fs::directory_iterator(Folder())) {
-      if (e.path().filename().string().rfind("schedule.tsv.kept-", 0) == 0) ++kept;
-    }
-    return kept;
-  }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+  size_t KeptAside() const { return KeptAsideFrom(kScheduleFileName).size(); }
 };
 
 // The window's keeping of the user's state folder, with the schedule's settings in it.
@@ -79,7 +65,7 @@ TEST_F(ScheduleFileTest, EverySettingSurvivesARestart) {
     ASSERT_TRUE(k.Save());
     EXPECT_FALSE(k.Unsaved());
   }
-  EXPECT_EQ(Read(File()),
+  EXPECT_EQ(ReadFileText(File()),
             "schedule settings\nfirst date\t2024-02-29\nyears\tcalendar\nclose balance\ton\nview\tyears\n");
   ScheduleOptions again;
   {
@@ -93,7 +79,7 @@ TEST_F(ScheduleFileTest, EverySettingSurvivesARestart) {
   EXPECT_EQ(onlyRead, Everything());
   onlyRead = ScheduleOptions{};
   reader.Save();
-  EXPECT_EQ(Read(File()), EncodeScheduleSettings(Everything()));
+  EXPECT_EQ(ReadFileText(File()), EncodeScheduleSettings(Everything()));
 }
 
 TEST_F(ScheduleFileTest, OddFilesAreKeptAsideAndTheDefaultsStart) {
@@ -124,7 +110,7 @@ TEST_F(ScheduleFileTest, OddFilesAreKeptAsideAndTheDefaultsStart) {
     EXPECT_EQ(why, c.Why);
     EXPECT_EQ(decoded, Everything());  // untouched
 
-    Write(File(), c.Text);
+    WriteFileText(File(), c.Text);
     const size_t before = KeptAside();
     ScheduleOptions o;
     Kept k(o, true);
@@ -138,7 +124,7 @@ TEST_F(ScheduleFileTest, OddFilesAreKeptAsideAndTheDefaultsStart) {
     ASSERT_TRUE(k.Save());
     ScheduleOptions back = Everything();
     std::string readWhy;
-    EXPECT_TRUE(DecodeScheduleSettings(Read(File()), back, readWhy)) << readWhy;
+    EXPECT_TRUE(DecodeScheduleSettings(ReadFileText(File()), back, readWhy)) << readWhy;
     EXPECT_EQ(back, ScheduleOptions{});
   }
 }

@@ -18,34 +18,20 @@
 
 #include "app/state_file.h"
 #include "support/key_tables.h"
-#include "platform/private_folders.h"
+#include "support/state_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class StatSumsFileTest : public PrivateFolders {
+class StatSumsFileTest : public StateFolderTest {
  public:
-  fs::path Folder() const { return Root / "state" / "kalvex-se"; }
   fs::path File() const { return Folder() / kStatSumsFileName; }
   void SetUp() override {
     PrivateFolders::SetUp();
     fs::create_directories(Folder());
   }
-  size_t KeptAside() const {
-    size_t kept = 0;
-    for (const auto& e : fs::directory_iterator(Folder())) {
-      if (e.path().filename().string().rfind("statistics.tsv.kept-", 0) == 0) ++kept;
-    }
-    return kept;
-  }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+  size_t KeptAside() const { return KeptAsideFrom(kStatSumsFileName).size(); }
   static std::string Keys(KeySession& session, const std::string& keys) {
     RunTokens(session, keys);
     return session.Report().Line;
@@ -133,7 +119,7 @@ TEST_F(StatSumsFileTest, DamagedTextIsRefused) {
 }
 
 TEST_F(StatSumsFileTest, ADamagedFileIsKeptAsideAndTheRegistersAnswer) {
-  Write(File(), "statistics sums shifted by the first point\nx0\tnonsense\n");
+  WriteFileText(File(), "statistics sums shifted by the first point\nx0\tnonsense\n");
   KeySession session;
   StateKeeper k;
   StartKeeping(k, session.State(), true);
@@ -146,7 +132,7 @@ TEST_F(StatSumsFileTest, ADamagedFileIsKeptAsideAndTheRegistersAnswer) {
   SaveNow(k, session.State());
   StatShift back;
   std::string why;
-  EXPECT_TRUE(DecodeStatSums(Read(File()), back, why)) << why;
+  EXPECT_TRUE(DecodeStatSums(ReadFileText(File()), back, why)) << why;
   EXPECT_TRUE(SameBits(back, session.State().Shift));
 }
 

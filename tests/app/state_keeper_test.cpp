@@ -18,28 +18,21 @@
 #include "app/state_file.h"
 #include "calculator/resets.h"
 #include "platform/file_system.h"
-#include "platform/private_folders.h"
+#include "support/state_folder.h"
 #include "platform/single_instance.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class StateKeeperTest : public PrivateFolders {
+class StateKeeperTest : public StateFolderTest {
  public:
   void TearDown() override {
     CurrentFileOps() = RealFileOps();
     PrivateFolders::TearDown();
   }
-  fs::path Folder() const { return Root / "state" / "kalvex-se"; }
   fs::path File() const { return Folder() / "kalv200se"; }
-  std::vector<fs::path> KeptAside() const {
-    std::vector<fs::path> kept;
-    for (const auto& e : fs::directory_iterator(Folder())) {
-      if (e.path().filename().string().rfind("kalv200se.kept-", 0) == 0) kept.push_back(e.path());
-    }
-    return kept;
-  }
+  std::vector<fs::path> KeptAside() const { return KeptAsideFrom("kalv200se"); }
   // A whole state file with R1 = 5, as a calculator saved it.
   void WriteStateWithR1() {
     fs::create_directories(Folder());

@@ -14,36 +14,20 @@
 #include <vector>
 
 #include "support/key_tables.h"
-#include "platform/private_folders.h"
+#include "support/state_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TapeFileTest : public PrivateFolders {
+class TapeFileTest : public StateFolderTest {
  public:
-  fs::path Folder() const { return Root / "state" / "kalvex-se"; }
   fs::path File() const { return Folder() / kTapeFileName; }
   void SetUp() override {
     PrivateFolders::SetUp();
     fs::create_directories(Folder());
   }
-  std::vector<fs::path> KeptAside() const {
-    std::vector<fs::path> kept;
-    for (const auto& e : fs::directory_iterator(Folder())) {
-      if (e.path().filename().string().rfind("tape.tsv.kept-", 0) == 0) kept.push_back(e.path());
-    }
-    return kept;
-  }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static void Write(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-  }
+  std::vector<fs::path> KeptAside() const { return KeptAsideFrom(kTapeFileName); }
   static void Keys(KeySession& session, const std::string& keys) { RunTokens(session, keys); }
 };
 
@@ -60,7 +44,7 @@ TEST_F(TapeFileTest, TheTapeSurvivesARestart) {
     EXPECT_FALSE(Unsaved(k, first.State()));
     printed = first.State().Tape.Lines;
   }
-  EXPECT_EQ(Read(File()).substr(0, 25), "value\tlabel\n2\t'+\n3\t'=\n5\t*");
+  EXPECT_EQ(ReadFileText(File()).substr(0, 25), "value\tlabel\n2\t'+\n3\t'=\n5\t*");
   KeySession second;
   StateKeeper k;
   StartKeeping(k, second.State(), true);
@@ -117,7 +101,7 @@ TEST_F(TapeFileTest, DamagedTextIsRefused) {
 // A damaged tape file at the start: kept aside whole, the tape starts empty and the panel
 // says so; the first save writes the empty tape, so the next start is quiet.
 TEST_F(TapeFileTest, ADamagedTapeIsKeptAsideAndTheTapeStartsEmpty) {
-  Write(File(), "value\tlabel\n5\t*");
+  WriteFileText(File(), "value\tlabel\n5\t*");
   KeySession session;
   StateKeeper k;
   StartKeeping(k, session.State(), true);
@@ -125,10 +109,10 @@ TEST_F(TapeFileTest, ADamagedTapeIsKeptAsideAndTheTapeStartsEmpty) {
   EXPECT_NE(k.PanelMessage.find("tape file damaged"), std::string::npos) << k.PanelMessage;
   const std::vector<fs::path> kept = KeptAside();
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(Read(kept[0]), "value\tlabel\n5\t*");  // kept whole
+  EXPECT_EQ(ReadFileText(kept[0]), "value\tlabel\n5\t*");  // kept whole
   EXPECT_TRUE(Unsaved(k, session.State()));
   SaveNow(k, session.State());
-  EXPECT_EQ(Read(File()), "value\tlabel\n");
+  EXPECT_EQ(ReadFileText(File()), "value\tlabel\n");
 }
 
 }  // namespace

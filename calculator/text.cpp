@@ -13,7 +13,7 @@ std::u16string Widen(std::string_view ascii) {
 
 std::string PrintableText(std::string_view text) {
   std::string out;
-  char escape[8];
+  char escape[16];  // room for any unsigned in hex: the optimiser cannot always see the code is small
   size_t i = 0;
   while (i < text.size()) {
     const size_t start = i;

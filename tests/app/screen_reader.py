@@ -232,10 +232,19 @@ def focused_cell():
     return [said for kind, role, said in heard if kind.startswith("object:state-changed:focused") and role == "table cell"]
 
 
+def focus_moves():
+    return sum(1 for kind, _, _ in heard if kind.startswith("object:state-changed:focused"))
+
+
+# One Tab at a time, each waited for: a Tab pressed before the last one's focus was heard
+# (a slow build) would carry the focus on past the table.
 heard.clear()
 for _ in range(60):
+    before = focus_moves()
     keyboard("Tab")
-    pump(0.05)
+    end = time.monotonic() + 5
+    while focus_moves() == before and time.monotonic() < end:
+        pump()
     if focused_cell():
         break
 wait_for(lambda: focused_cell(), "Tab never reached the schedule's table (heard %r)" % heard[-3:])

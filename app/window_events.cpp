@@ -187,6 +187,7 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::Accessibility, .Handler = OnAccessibility},
     {.Kind = WindowEventKind::FocusMode, .Handler = OnFocusMode},
     {.Kind = WindowEventKind::HighContrast, .Handler = OnHighContrast},
+    {.Kind = WindowEventKind::SwitchJob, .Handler = OnSwitchJob},
 };
 const size_t WindowEventCount = std::size(WindowEvents);
 
@@ -198,6 +199,7 @@ void PresentWindow(Application& app) {
   // The panel follows the calculator after every event: its tables are read afresh.
   app.PanelPicture.reset();
   if (app.Panel.Open) {
+    if (app.Panel.Page == DeskPage::Jobs) app.Panel.Jobs = JobsTable(JobRows(app.Jobs, app.State, app.Keeper));
     app.PanelPicture = DrawPanel(app.Panel, app.State, app.PanelWidth, app.PanelHeight, app.Placement.Scale);
     if (app.PanelPicture) layers[count++] = {app.PanelPicture.get(), app.PanelX, app.PanelY, false};
   }
@@ -319,6 +321,8 @@ void OnDestroy(Application& app, const WindowEvent&) {
     ReportFailure(kWindowTitle, CloseFailureText(app.Keeper));
     app.ExitCode = 1;
   }
+  // Jobs deleted this session go now; until here Undo delete could bring them back.
+  FinishDeletes(app.Jobs);
   app.State.OperatorStack.clear();
   app.State.ValueStack.clear();
   CloseMainWindow();

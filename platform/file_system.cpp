@@ -45,6 +45,7 @@ const FileOps kRealOps = {
     .OpenFolder = ::opendir,
     .ReadFolder = ::readdir,
     .CloseFolder = ::closedir,
+    .RemoveFolder = ::rmdir,
 };
 
 FileOps gOps = kRealOps;
@@ -94,6 +95,8 @@ int CloseFolder(DIR* folder) {
   errno = error;
   return -1;
 }
+
+int RemoveFolder(const char* path) { return Failing() ? -1 : gOps.RemoveFolder(path); }
 
 void Say(std::string* why, const std::string& what) {
   if (why) *why = what + ": " + std::strerror(errno);
@@ -302,6 +305,50 @@ std::string SetAside(const std::string& path, std::string* why) {
   }
   if (why) *why = "too many files kept aside already";
   return {};
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = OpenFolder(folder.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = ReadFolder(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  CloseFolder(dir);
+  return names;
+}
+
+bool IsRealFolder(const std::string& path) {
+  struct stat st;
+  return LinkStat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+long long ModifiedSeconds(const std::string& path) {
+  struct stat st;
+  if (LinkStat(path.c_str(), &st) != 0) return -1;
+  return static_cast<long long>(st.st_mtime);
+}
+
+bool MovePath(const std::string& from, const std::string& to, std::string* why) {
+  if (KindOf(to) != PathKind::Missing) {
+    if (why) *why = "something is in the way at " + to;
+    return false;
+  }
+  if (Rename(from.c_str(), to.c_str()) == 0) return true;
+  Say(why, "cannot move it");
+  return false;
+}
+
+bool RemoveFolderOfFiles(const std::string& folder, std::string* why) {
+  for (const std::string& name : FolderEntries(folder)) {
+    const std::string path = folder + "/" + name;
+    struct stat st;
+    if (LinkStat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) Unlink(path.c_str());
+  }
+  if (RemoveFolder(folder.c_str()) == 0) return true;
+  Say(why, "cannot remove it");
+  return false;
 }
 
 void RemoveStaleTemporaries(const std::string& folder, const std::string& baseName) {

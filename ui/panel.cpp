@@ -87,6 +87,7 @@ void PaintPrompt(Surface& g, const PanelState& p, const Font& text, int width, i
   const int pad = 3 * u;
   std::u16string label = p.ConfirmReplace ? u"Replace? Enter: " : u"Save as: ";
   if (p.Asks == PanelState::Asking::FirstDate) label = u"First payment (YYYY-MM-DD): ";
+  if (p.Asks == PanelState::Asking::JobName) label = u"Job name: ";
   const int y = l.ButtonsTop + (l.Height - l.ButtonsTop - FontCellHeight(text)) / 2;
   DrawTextOpaque(g, text, pad, y, label, kFaint, kPaper);
   const int x = pad + TextWidth(text, label);
@@ -112,6 +113,10 @@ void PaintButtons(Surface& g, const PanelState& p, const Font& text, int u) {
 
 }  // namespace
 
+Table PanelTable(const PanelState& p, const CalcState& s) {
+  return p.Page == DeskPage::Jobs ? p.Jobs : PageTable(s, p.Page, p.Schedule);
+}
+
 SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height, int scale) {
   width = std::max(width, 1);
   height = std::max(height, 1);
@@ -125,7 +130,7 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
   const Font& text = *p.TextFont;
   const int u = scale;
 
-  const Table t = PageTable(s, p.Page, p.Schedule);
+  const Table t = PanelTable(p, s);
   ShownRows shown;
   shown.reserve(t.Rows.size());
   for (const TableRow& row : t.Rows) {
@@ -164,7 +169,8 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
     if (row.Kind == RowKind::Subtotal) paper = kSubtotalPaper;
     if (row.Kind == RowKind::Total) paper = kTotalPaper;
     if (row.Kind == RowKind::Closing) paper = kClosingPaper;
-    if (p.Page == DeskPage::Flows && l.FirstRow + r == p.Selected) paper = kSelectedPaper;
+    if (row.Kind == RowKind::Current) paper = kTotalPaper;
+    if ((p.Page == DeskPage::Flows || p.Page == DeskPage::Jobs) && l.FirstRow + r == p.Selected) paper = kSelectedPaper;
     FillRect(g, 1, top, width, top + l.RowHeight, paper);
     for (size_t c = 0; c < row.Cells.size() && c < t.Columns.size(); ++c) {
       // A word among figures (BEGIN or END) lines up with them.

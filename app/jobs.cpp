@@ -11,7 +11,6 @@
 #include "app/state_file.h"
 #include "app/tape_file.h"
 #include "calculator/resets.h"
-#include "desk/calendar.h"
 #include "platform/file_system.h"
 #include "text/utf8.h"
 

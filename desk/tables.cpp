@@ -206,7 +206,7 @@ Table FlowsTable(const CalcState& s) {
     // The rate NPV discounts by, since P/YR set for another job changes it silently.
     const std::string periodic = "NPV at " + ShortestText(NormalizeResult(f.IYr / perYear)) + " % per period (I/YR " +
                                  ShortestText(f.IYr) + " \u00F7 " + ShortestText(perYear) + " P/YR)";
-    t.Note = t.Note.empty() ? periodic : periodic + "; " + t.Note;
+    t.Note = t.Note.empty() ? periodic : t.Note + "; " + periodic;
   }
   return t;
 }

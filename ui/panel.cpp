@@ -268,6 +268,40 @@ const Surface* PanelTab(PanelState& p, int orientation, int scale) {
   return p.Tab.get();
 }
 
+LayoutRect PaymentsTagRect(int orientation, int scale) {
+  const int o = std::clamp(orientation, 0, kOrientationCount - 1);
+  const LayoutGeometry& g = LayoutTable[o];
+  const int top = g.DisplayRect.Bottom + 3;
+  return {(g.BeginX - 2) * scale, top * scale, (g.BeginX + 38) * scale, (top + 9) * scale};
+}
+
+const Surface* PaymentsTag(PanelState& p, const CalcState& s, int orientation, int scale) {
+  const double perYear = s.Mode.PaymentsPerYear;
+  const std::u16string text =
+      FromUtf8((perYear >= 1 && perYear <= 999 && perYear == static_cast<int>(perYear) ? std::to_string(static_cast<int>(perYear))
+                                                                                    : std::string("?")) +
+               " P/YR");
+  if (p.Payments && p.PaymentsText == text && p.PaymentsOrientation == orientation && p.PaymentsScale == scale) {
+    return p.Payments.get();
+  }
+  const LayoutRect r = PaymentsTagRect(orientation, scale);
+  const int w = r.Right - r.Left;
+  const int h = r.Bottom - r.Top;
+  SurfaceHandle tag = CreateSurface(w, h);
+  if (!tag) return nullptr;
+  EnsureFonts(p, scale);
+  FillRect(*tag, 0, 0, w, h, kTabPaper);
+  if (p.TextFont) {
+    DrawTextOpaque(*tag, *p.TextFont, (w - TextWidth(*p.TextFont, text)) / 2, (h - FontCellHeight(*p.TextFont)) / 2, text,
+                   kTabInk, kTabPaper);
+  }
+  p.Payments = std::move(tag);
+  p.PaymentsText = text;
+  p.PaymentsOrientation = orientation;
+  p.PaymentsScale = scale;
+  return p.Payments.get();
+}
+
 SurfaceHandle WindowPicture(CalculatorView& view, PanelState& p, const CalcState& s) {
   if (!view.Target) return nullptr;
   if (view.Resources.Invalidated) PaintWindow(view);
@@ -283,6 +317,10 @@ SurfaceHandle WindowPicture(CalculatorView& view, PanelState& p, const CalcState
   if (const Surface* tab = PanelTab(p, orientation, scale)) {
     const LayoutRect r = PanelTabRect(orientation, scale);
     CopyRect(*tab, 0, 0, SurfaceWidth(*tab), SurfaceHeight(*tab), *out, r.Left, r.Top);
+  }
+  if (const Surface* tag = PaymentsTag(p, s, orientation, scale)) {
+    const LayoutRect r = PaymentsTagRect(orientation, scale);
+    CopyRect(*tag, 0, 0, SurfaceWidth(*tag), SurfaceHeight(*tag), *out, r.Left, r.Top);
   }
   if (panel > 0) {
     if (SurfaceHandle drawn = DrawPanel(p, s, panel, height, scale)) CopyRect(*drawn, 0, 0, panel, height, *out, width, 0);

@@ -48,6 +48,11 @@ struct PanelState {
   bool TabOpen = false;
   int TabOrientation = -1;
   int TabScale = 0;
+  // The P/YR tag's picture, kept while its text, turn and scale stay.
+  SurfaceHandle Payments;
+  std::u16string PaymentsText;
+  int PaymentsOrientation = -1;
+  int PaymentsScale = 0;
 };
 
 // The table of the page shown: the jobs page's rows, or the state's table for the others.
@@ -76,6 +81,12 @@ void PanelHome(PanelState& p, bool end);
 // picture: "F2 ▸" to open, "◂ F2" to close, drawn when it changes; null if memory runs out.
 LayoutRect PanelTabRect(int orientation, int scale);
 const Surface* PanelTab(PanelState& p, int orientation, int scale);
+
+// P/YR in the case, under the display beside the BEGIN annunciator: the setting that
+// changes every TVM answer without showing on the display line, in picture pixels, and its
+// picture ("12 P/YR"), drawn when it changes; null if memory runs out.
+LayoutRect PaymentsTagRect(int orientation, int scale);
+const Surface* PaymentsTag(PanelState& p, const CalcState& s, int orientation, int scale);
 
 struct CalculatorView;
 // What the window shows at the picture's own size: the picture with the tab, and the panel

@@ -338,13 +338,7 @@ std::string TitleJobName(const JobShelf& jobs) {
   const JobEntry& job = CurrentJob(jobs);
   if (jobs.List.Jobs.size() <= 1 && job.Folder.empty() && job.Name == kDefaultJobName) return {};
   // One line, and not so long that the settings fall off the title bar.
-  std::string name = OneLineName(job.Name);
-  if (name.size() > 80) {
-    size_t cut = 77;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name = name.substr(0, cut) + "\u2026";
-  }
-  return name;
+  return ShortJobName(job.Name, 80);
 }
 
 std::string TitleText(const CalcState& s, const std::string& saveStatus, const std::string& jobName) {

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kIndexHeader = "kalvex-se jobs\t1";
 constexpr const char* kFolderPrefix = "job-";
 
-std::string Escaped(const std::string& text) {
+std::string EscapeText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
@@ -81,15 +81,6 @@ void AddMessage(JobShelf& shelf, const std::string& text) {
   shelf.Message += (shelf.Message.empty() ? "" : "; ") + text;
 }
 
-std::string Quoted(const std::string& name) {
-  std::string shown = OneLineName(name);
-  if (shown.size() > 60) {
-    size_t cut = 57;
-    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
-    shown = shown.substr(0, cut) + "\u2026";
-  }
-  return "\u201C" + shown + "\u201D";
-}
 
 bool SaveIndex(JobShelf& shelf, std::string& why) {
   if (!shelf.Owner) {
@@ -152,6 +143,18 @@ bool Listed(const JobIndex& index, const std::string& folder) {
 
 }  // namespace
 
+std::string EscapedJobName(const std::string& name) { return EscapeText(name); }
+
+std::string ShortJobName(const std::string& name, size_t bytes) {
+  std::string shown = OneLineName(name);
+  if (shown.size() <= bytes) return shown;
+  size_t cut = bytes - 3;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+  return shown.substr(0, cut) + "\u2026";
+}
+
+std::string QuotedJobName(const std::string& name) { return "\u201C" + ShortJobName(name, 60) + "\u201D"; }
+
 bool IsJobFolderName(const std::string& folder) {
   const size_t prefix = std::char_traits<char>::length(kFolderPrefix);
   if (folder.size() <= prefix || folder.size() > prefix + 9 || folder.rfind(kFolderPrefix, 0) != 0) return false;
@@ -162,7 +165,7 @@ bool IsJobFolderName(const std::string& folder) {
 std::string EncodeJobIndex(const JobIndex& index) {
   std::string out = std::string(kIndexHeader) + "\n";
   out += "current\t" + index.Current + "\n";
-  for (const JobEntry& job : index.Jobs) out += "job\t" + job.Folder + "\t" + Escaped(job.Name) + "\n";
+  for (const JobEntry& job : index.Jobs) out += "job\t" + job.Folder + "\t" + EscapeText(job.Name) + "\n";
   return out;
 }
 
@@ -172,7 +175,7 @@ std::string JobNameProblem(const JobIndex& index, const std::string& name, const
   if (!chars || chars->empty()) return "a job needs a name";
   if (chars->size() > kJobNameLimit) return "a job's name has at most " + std::to_string(kJobNameLimit) + " characters";
   for (const JobEntry& job : index.Jobs) {
-    if (job.Name == name && job.Folder != folder) return "there is a job named " + Quoted(name) + " already";
+    if (job.Name == name && job.Folder != folder) return "there is a job named " + QuotedJobName(name) + " already";
   }
   return {};
 }
@@ -308,7 +311,7 @@ void OpenJobShelf(JobShelf& shelf, const std::string& root, bool owner) {
       ++i;
       continue;
     }
-    std::string said = "the job " + Quoted(job.Name) + " cannot be opened (" + problem + ")";
+    std::string said = "the job " + QuotedJobName(job.Name) + " cannot be opened (" + problem + ")";
     if (shelf.Owner && KindOf(path) != PathKind::Missing) {
       std::string why;
       const std::string aside = SetAside(path, &why);
@@ -515,7 +518,7 @@ bool SwitchJob(JobShelf& shelf, KeySession& session, StateKeeper& keeper, const 
   // the job as the user left it.
   session.Finish();
   if (!SaveAtClose(keeper, s)) {
-    why = "still in " + Quoted(CurrentJob(shelf).Name) + ", since it cannot be saved: " + CloseFailureText(keeper);
+    why = "still in " + QuotedJobName(CurrentJob(shelf).Name) + ", since it cannot be saved: " + CloseFailureText(keeper);
     return false;
   }
   const std::string left = shelf.List.Current;

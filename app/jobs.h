@@ -50,6 +50,12 @@ bool DecodeJobIndex(const std::string& bytes, JobIndex& index, std::string& why)
 // Why `name` cannot name a job (empty, too long, not text, another job's), or empty when
 // it can; `folder` is the job being renamed, whose own name may stay.
 std::string JobNameProblem(const JobIndex& index, const std::string& name, const std::string& folder = "-");
+// A name as the index and kalvex-keys --list-jobs write it (\\ \t \n \r escaped), and as
+// messages quote it: on one line, cut past 60 bytes, in quotation marks.
+std::string EscapedJobName(const std::string& name);
+std::string QuotedJobName(const std::string& name);
+// On one line and at most about `bytes` long, cut at a character with "…".
+std::string ShortJobName(const std::string& name, size_t bytes);
 // Whether a folder name is one the program makes (job-1, job-2, ...).
 bool IsJobFolderName(const std::string& folder);
 

@@ -90,16 +90,6 @@ std::string JobNameOf(const Application& app, const std::string& folder) {
   return job != nullptr ? job->Name : std::string();
 }
 
-// A name as the panel's messages quote it: on one line, a long one cut.
-std::string Named(const std::string& name) {
-  std::string shown = OneLineName(name);
-  if (shown.size() > 60) {
-    size_t cut = 57;
-    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
-    shown = shown.substr(0, cut) + "\u2026";
-  }
-  return "\u201C" + shown + "\u201D";
-}
 
 
 using Asking = PanelState::Asking;
@@ -179,7 +169,7 @@ void OpenJob(Application& app, const std::string& folder) {
   }
   if (app.View) PaintWindow(*app.View);
   SelectJobRow(app, folder);
-  std::string said = "working in " + Named(CurrentJob(app.Jobs).Name) + " (" + PaymentSettingsText(app.State) + ")";
+  std::string said = "working in " + QuotedJobName(CurrentJob(app.Jobs).Name) + " (" + PaymentSettingsText(app.State) + ")";
   if (!app.Keeper.PanelMessage.empty()) said += "; " + app.Keeper.PanelMessage;
   SayInPanel(app, said, !app.Keeper.PanelMessage.empty());
   if (!app.Keeper.StartNotice.empty()) app.Session.ShowMessage(app.Keeper.StartNotice, KeySession::Message::Notice);
@@ -208,7 +198,7 @@ void NameJob(Application& app) {
       return;
     }
     app.Panel.Prompting = false;
-    SayInPanel(app, "renamed " + Named(name));
+    SayInPanel(app, "renamed " + QuotedJobName(name));
     UpdateTitle(app);
     return;
   }
@@ -229,7 +219,7 @@ void NameJob(Application& app) {
   const bool copy = app.Naming == Application::JobNaming::Copy;
   OpenJob(app, folder);
   if (CurrentJob(app.Jobs).Folder == folder) {
-    SayInPanel(app, "working in " + Named(name) + (copy ? ", a copy of the job left" : ", a new job at the defaults") +
+    SayInPanel(app, "working in " + QuotedJobName(name) + (copy ? ", a copy of the job left" : ", a new job at the defaults") +
                         " (Ctrl+J goes back)");
   }
 }
@@ -247,7 +237,7 @@ void DeleteChosenJob(Application& app) {
     return;
   }
   app.Panel.Selected = -1;
-  SayInPanel(app, "deleted " + Named(name) + ": Undo delete brings it back until the calculator closes");
+  SayInPanel(app, "deleted " + QuotedJobName(name) + ": Undo delete brings it back until the calculator closes");
   UpdateTitle(app);
 }
 
@@ -259,7 +249,7 @@ void UndoDeleteJob(Application& app) {
     return;
   }
   if (const JobEntry* job = FindJobByName(app.Jobs, name)) SelectJobRow(app, job->Folder);
-  SayInPanel(app, Named(name) + " is back");
+  SayInPanel(app, QuotedJobName(name) + " is back");
   UpdateTitle(app);
 }
 

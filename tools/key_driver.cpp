@@ -515,16 +515,7 @@ std::string JobListText() {
   std::string out = "name\tfolder\tlast changed\tsummary\n";
   for (const JobEntry& job : shelf.List.Jobs) {
     const std::string folder = JobFolderPath(shelf, job.Folder);
-    std::string name;
-    for (char c : job.Name) {
-      switch (c) {
-        case '\\': name += "\\\\"; break;
-        case '\t': name += "\\t"; break;
-        case '\n': name += "\\n"; break;
-        case '\r': name += "\\r"; break;
-        default: name += c; break;
-      }
-    }
+    const std::string name = EscapedJobName(job.Name);
     CalcState s;
     LoadStateFile(s, folder + "/" + kStateFileName, false);
     const long day = DayChanged(folder + "/" + kStateFileName);

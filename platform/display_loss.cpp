@@ -34,6 +34,10 @@ int ProtocolError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
+void PassOverProtocolErrors() {
+  if (Xlib().Ready) Xlib().XSetErrorHandler(ProtocolError);
+}
+
 void OnDisplayLost(void (*lastWords)()) {
   LastWords = lastWords;
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -29,6 +29,10 @@
 #include "platform/video_drivers.h"
 #include "text/utf8.h"
 
+// platform/display_loss.cpp, which includes Xlib (whose macros this file cannot have):
+// protocol errors passed over, from before SDL starts X (platform/xlib.h says why).
+void PassOverProtocolErrors();
+
 namespace {
 
 SDL_Window* MainWindow = nullptr;
@@ -293,6 +297,7 @@ bool StartWindowSystem(std::string& error) {
       composeCacheSet = setenv("XCOMPOSECACHE", (cache + "/compose").c_str(), 1) == 0;
     }
   }
+  if (drivers.Drivers.find("x11") != std::string::npos) PassOverProtocolErrors();
   const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
   if (composeCacheSet) unsetenv("XCOMPOSECACHE");
   if (started != 0) {

@@ -27,3 +27,10 @@ struct XlibFunctions {
 
 // The functions, bound on the first call.
 const XlibFunctions& Xlib();
+
+// A protocol error (a request about a window already gone) said on standard error and
+// passed over instead of ending the process as Xlib's own handler does. Set before SDL
+// starts X, so that the handler SDL puts back as it shuts down is this one: SDL's wake-up
+// of its event loop, sent from another thread on a connection of its own, can reach the
+// server after the window was destroyed, and that error is read only as SDL closes.
+void PassOverProtocolErrors();

@@ -307,7 +307,6 @@ void OpenJobShelf(JobShelf& shelf, const std::string& root, bool owner) {
     const std::string path = JobFolderPath(shelf, job.Folder);
     const std::string problem = job.Folder.empty() ? std::string() : FolderProblem(path);
     if (problem.empty()) {
-      if (!job.Folder.empty()) shelf.Rows[job.Folder] = RowOfFolder(job.Name, path);
       ++i;
       continue;
     }
@@ -471,7 +470,7 @@ bool WriteJobFiles(const std::string& folder, const CalcState& s, const Schedule
                              settings.size(), &why);
 }
 
-std::vector<JobRow> JobRows(const JobShelf& shelf, const CalcState& s, const StateKeeper& keeper) {
+std::vector<JobRow> JobRows(JobShelf& shelf, const CalcState& s, const StateKeeper& keeper) {
   std::vector<JobRow> rows;
   rows.reserve(shelf.List.Jobs.size());
   for (const JobEntry& job : shelf.List.Jobs) {
@@ -480,14 +479,15 @@ std::vector<JobRow> JobRows(const JobShelf& shelf, const CalcState& s, const Sta
                       .Current = true});
       continue;
     }
-    const auto known = shelf.Rows.find(job.Folder);
-    if (known != shelf.Rows.end()) {
-      JobRow row = known->second;
-      row.Name = job.Name;
-      rows.push_back(std::move(row));
-    } else {
-      rows.push_back(RowOfFolder(job.Name, JobFolderPath(shelf, job.Folder)));
+    // Read from its folder the first time the page lists it, then known: a job not in use
+    // changes only when it is left, which notes its row.
+    auto known = shelf.Rows.find(job.Folder);
+    if (known == shelf.Rows.end()) {
+      known = shelf.Rows.emplace(job.Folder, RowOfFolder(job.Name, JobFolderPath(shelf, job.Folder))).first;
     }
+    JobRow row = known->second;
+    row.Name = job.Name;
+    rows.push_back(std::move(row));
   }
   return rows;
 }

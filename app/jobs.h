@@ -85,14 +85,15 @@ struct JobShelf {
   JobIndex List;
   std::vector<DeletedJob> Deleted;            // the latest last
   std::map<std::string, JobMemory> Left;      // by folder: jobs left this session
-  std::map<std::string, JobRow> Rows;         // by folder: what the page lists of jobs not in use
+  std::map<std::string, JobRow> Rows;         // by folder: what the page listed of jobs not in use
   std::string Message;                        // what opening them had to say, or empty
 };
 
 // Opens the jobs of a state folder (`root`): reads the index (a damaged one is kept aside,
 // and the jobs are found again from their folders, named after them), checks each job's
 // folder (one that is no real folder, or whose state file is no state file, is kept
-// aside and left out while the others open) and reads each job's summary. Without
+// aside and left out while the others open); each job's summary is read when the page
+// first lists it. Without
 // `owner` nothing on disk changes. The current job is the index's, or the default job.
 void OpenJobShelf(JobShelf& shelf, const std::string& root, bool owner);
 // Where a job's files are: the state folder for the default job, else its folder.
@@ -121,7 +122,7 @@ bool NoteCurrentJob(JobShelf& shelf, const std::string& folder, std::string& why
 bool WriteJobFiles(const std::string& folder, const CalcState& s, const ScheduleOptions* schedule, std::string& why);
 
 // The page's rows: every job, the one in use from the calculator itself.
-std::vector<JobRow> JobRows(const JobShelf& shelf, const CalcState& s, const StateKeeper& keeper);
+std::vector<JobRow> JobRows(JobShelf& shelf, const CalcState& s, const StateKeeper& keeper);
 // The day (DayNumber) a file last changed, by the local calendar, or -1.
 long DayChanged(const std::string& path);
 

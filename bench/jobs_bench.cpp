@@ -73,13 +73,13 @@ BENCHMARK(BM_SwitchJob50)->Unit(benchmark::kMillisecond);
 void BM_SwitchJob50AfterAKey(benchmark::State& state) { Switch(state, true); }
 BENCHMARK(BM_SwitchJob50AfterAKey)->Unit(benchmark::kMillisecond);
 
-// Opening the jobs at the start: the index and every job's state file read for its row.
+// Opening the jobs at the start: the index read and every job's folder checked.
 void BM_OpenJobs50(benchmark::State& state) {
   JobsAtHand jobs;
   for (auto _ : state) {
     JobShelf shelf;
     OpenJobShelf(shelf, jobs.Keeper.Folder, false);
-    benchmark::DoNotOptimize(shelf.Rows.size());
+    benchmark::DoNotOptimize(shelf.List.Jobs.size());
   }
 }
 BENCHMARK(BM_OpenJobs50)->Unit(benchmark::kMillisecond);

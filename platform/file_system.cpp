@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -190,11 +191,16 @@ ReadResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
     Close(fd);
     return ReadResult::NotAFile;
   }
-  out.resize(limit);
+  // The buffer starts at the file's size (and one byte more, to see it has grown) rather
+  // than at the limit: a limit of megabytes would otherwise be cleared for a file of a few
+  // hundred bytes at every start.
+  const size_t sized = static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1;
+  out.resize(std::min(limit, std::max<size_t>(sized, 4096)));
   size_t got = 0;
   ReadResult result = ReadResult::Read;
   while (got < limit) {
-    ssize_t n = Read(fd, out.data() + got, limit - got);
+    if (got == out.size()) out.resize(std::min(limit, out.size() * 2));
+    ssize_t n = Read(fd, out.data() + got, out.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       Say(why, "cannot read it");

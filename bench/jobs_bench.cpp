@@ -3,6 +3,7 @@
 // nothing changed since the last switch and after a key that changed a register.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -36,7 +37,7 @@ struct JobsAtHand {
     std::string folder;
     std::string why;
     for (int i = 1; i < kJobs; ++i) {
-      AddJob(Jobs, "Job " + std::to_string(i), folder, why);
+      if (!AddJob(Jobs, "Job " + std::to_string(i), folder, why)) std::fprintf(stderr, "no job made: %s\n", why.c_str());
       Folders.push_back(folder);
       SwitchJob(Jobs, Session, Keeper, folder, why);
       Keys("1000 +/- CFJ 300 CFJ 400 CFJ 500 CFJ 10 I/YR SHIFT PRC " + std::to_string(i) + " PV");
@@ -78,8 +79,9 @@ void BM_OpenJobs50(benchmark::State& state) {
   JobsAtHand jobs;
   for (auto _ : state) {
     JobShelf shelf;
-    OpenJobShelf(shelf, jobs.Keeper.Folder, false);
+    OpenJobShelf(shelf, jobs.Jobs.Root, false);
     benchmark::DoNotOptimize(shelf.List.Jobs.size());
+    state.counters["jobs"] = static_cast<double>(shelf.List.Jobs.size());
   }
 }
 BENCHMARK(BM_OpenJobs50)->Unit(benchmark::kMillisecond);

@@ -423,6 +423,10 @@ bool UndoDelete(JobShelf& shelf, std::string& name, std::string& why) {
   for (int n = 2; !JobNameProblem(shelf.List, comesBack).empty() && n < 100; ++n) {
     comesBack = gone.Job.Name + " (" + std::to_string(n) + ")";
   }
+  if (!JobNameProblem(shelf.List, comesBack).empty()) {
+    why = "another job has its name now: rename that one first";
+    return false;
+  }
   if (!MovePath(gone.Aside, JobFolderPath(shelf, gone.Job.Folder), &why)) return false;
   const JobIndex before = shelf.List;
   const size_t at = std::min(gone.Position, shelf.List.Jobs.size());

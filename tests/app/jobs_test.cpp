@@ -334,6 +334,11 @@ TEST_F(JobsTest, DeleteIsTakenBackWithinTheSession) {
   EXPECT_EQ(name, "B");
   ASSERT_EQ(desk.Jobs.List.Jobs.size(), 3u);
   EXPECT_EQ(desk.Jobs.List.Jobs[2].Name, "B");
+  // A job made meanwhile under a deleted one's name: the one coming back says so in its own.
+  EXPECT_TRUE(DeleteJob(desk.Jobs, a, why)) << why;
+  desk.Make("A");
+  ASSERT_TRUE(UndoDelete(desk.Jobs, name, why)) << why;
+  EXPECT_EQ(name, "A (2)");
   desk.Open(b);
   EXPECT_FALSE(DeleteJob(desk.Jobs, b, why));  // the job in use
   EXPECT_EQ(desk.Keys("RCL PV"), "pv=42.00");
@@ -343,8 +348,9 @@ TEST_F(JobsTest, DeleteIsTakenBackWithinTheSession) {
   EXPECT_FALSE(fs::exists(JobsFolder() / a));
   EXPECT_FALSE(fs::exists(JobsFolder() / (a + ".deleted")));
   Desk again;
-  EXPECT_EQ(again.Jobs.List.Jobs.size(), 2u);
-  EXPECT_EQ(FindJobByName(again.Jobs, "A"), nullptr);
+  EXPECT_EQ(again.Jobs.List.Jobs.size(), 3u);
+  EXPECT_EQ(FindJobByName(again.Jobs, "A (2)"), nullptr);
+  EXPECT_NE(FindJobByName(again.Jobs, "A"), nullptr);  // the one made meanwhile
 }
 
 // A job left cannot be saved: the switch is refused, the user told, and the work stays.

@@ -75,9 +75,9 @@ fuzz: deps
 	@cmake --build --preset fuzz-coverage -j $(JOBS)
 	@cmake --preset fuzz > /dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@for t in keys state_file tokens paste tape user_dirs; do \
+	@for t in keys state_file tokens paste tape user_dirs job_index; do \
 	  case $$t in keys) limit=-max_len=200;; state_file) limit=-max_len=680;; paste) limit=-max_len=4200;; \
-	    tape) limit=-max_len=8192;; user_dirs) limit=-max_len=4096;; *) limit=;; esac; \
+	    tape) limit=-max_len=8192;; user_dirs) limit=-max_len=4096;; job_index) limit=-max_len=8192;; *) limit=;; esac; \
 	  mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ 2>/dev/null; \
 	  for build in coverage sanitized; do \
 	    if [ $$build = coverage ]; then dir=build-fuzz-coverage; seconds=$$(( $(FUZZ_SECONDS) * 3 / 4 )); \

@@ -154,6 +154,12 @@ int InitInstance(Application& app, const AppOptions& options) {
   app.Keeper.Schedule = &app.Panel.Schedule;
   StartKeeping(app.Keeper, app.State, claim == InstanceClaim::First,
                claim == InstanceClaim::Unlocked ? NotOwned::Unlockable : NotOwned::ByAnother, lockError);
+  // The jobs beside the state; the one in use when the calculator last closed opens. Only
+  // the owner of the state folder writes any of them.
+  if (!app.Keeper.Folder.empty()) {
+    OpenJobShelf(app.Jobs, app.Keeper.Folder, claim == InstanceClaim::First);
+    OpenJobAtStart(app.Jobs, app.Session, app.Keeper);
+  }
   if (claim == InstanceClaim::First) {
     app.CleanupText = InstallCleanupText(InstallCleanup(screen.ScreenType));
     if (!app.CleanupText.empty()) std::fprintf(stderr, "kalvex: %s\n", app.CleanupText.c_str());
@@ -238,6 +244,9 @@ bool CreateMainWindow(Application& app) {
   app.Session.ClearLine();
   if (!app.Keeper.StartNotice.empty()) app.Session.ShowMessage(app.Keeper.StartNotice, KeySession::Message::Notice);
   if (!app.CleanupText.empty()) app.Panel.Status = app.CleanupText;
+  if (!app.Jobs.Message.empty()) {
+    app.Keeper.PanelMessage += (app.Keeper.PanelMessage.empty() ? "" : "; ") + app.Jobs.Message;
+  }
   if (!app.Keeper.PanelMessage.empty()) {
     // The tape or the statistics sums could not be used: the panel says it in full; the
     // display, where the tape is concerned and the state file has nothing to say, briefly.
@@ -325,15 +334,23 @@ unsigned long long SteadyMicroseconds() {
           .count());
 }
 
-std::string TitleText(const CalcState& s, const std::string& saveStatus) {
+std::string TitleJobName(const JobShelf& jobs) {
+  const JobEntry& job = CurrentJob(jobs);
+  if (jobs.List.Jobs.size() <= 1 && job.Folder.empty() && job.Name == kDefaultJobName) return {};
+  // One line, and not so long that the settings fall off the title bar.
+  return ShortJobName(job.Name, 80);
+}
+
+std::string TitleText(const CalcState& s, const std::string& saveStatus, const std::string& jobName) {
   std::string title = kWindowTitle;
+  if (!jobName.empty()) title += " \u2014 " + jobName;
   title += " \u2014 " + PaymentSettingsText(s);
   if (!saveStatus.empty()) title += " \u2014 " + saveStatus;
   return title;
 }
 
 void UpdateTitle(Application& app) {
-  const std::string title = TitleText(app.State, SaveStatusText(app.Keeper));
+  const std::string title = TitleText(app.State, SaveStatusText(app.Keeper), TitleJobName(app.Jobs));
   if (title == app.Title) return;
   app.Title = title;
   SetWindowTitle(title);

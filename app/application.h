@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/jobs.h"
 #include "app/state_keeper.h"
 #include "calculator/calc_state.h"
 #include "keypad/key_session.h"
@@ -32,6 +33,11 @@ struct Application {
   AppOptions Options;                        // the device screen chosen on the command line
   InstanceHandle Instance;                   // the state folder's lock while we run
   StateKeeper Keeper;                        // the state file, the tape and the sums, and their saving
+  JobShelf Jobs;                             // the jobs beside the state; Keeper keeps the one in use
+  // What the name typed in the panel is for: a new job, a copy of the one in use, or the
+  // chosen job's new name (Renaming, its folder).
+  enum class JobNaming { New, Copy, Rename } Naming = JobNaming::New;
+  std::string Renaming;
   bool StylusDown = false;                   // a touch in the window awaits its lift
   bool TouchedKey = false;                   // ... and it touched a key
   std::string SkinMessage;                   // why the user's own skins or icon are not used, or empty
@@ -104,8 +110,12 @@ void ShutDown(Application& app);
 // The title the window shows now: the name, the payment settings that change answers
 // (P/YR, BEGIN or END), and why the state is not saved if it is not.
 void UpdateTitle(Application& app);
-// The title's text for a calculator and a save status.
-std::string TitleText(const CalcState& s, const std::string& saveStatus);
+// The title's text for a calculator, a save status and the job's name (none when the user
+// never made a job).
+std::string TitleText(const CalcState& s, const std::string& saveStatus, const std::string& jobName = {});
+// The job's name as the title shows it: empty while the default job is the only one and
+// keeps its first name.
+std::string TitleJobName(const JobShelf& jobs);
 
 // The zoom and orientation remembered from the last run, in the key store.
 inline constexpr const char* kWindowKey = "Software\\Kalvex SE\\Window";

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/jobs.h"
 #include "app/window_events.h"
 #include "calculator/text.h"
 #include "desk/tables.h"
@@ -49,6 +50,8 @@ void OpenPanel(Application& app, bool open) {
   RememberWindow(app);
 }
 
+void SelectJobRow(Application& app, const std::string& folder);
+
 void ShowPage(Application& app, DeskPage page) {
   app.Panel.Page = page;
   // The tape is read from its newest line; the other pages from their top.
@@ -56,6 +59,8 @@ void ShowPage(Application& app, DeskPage page) {
   app.Panel.ScrollX = 0;
   app.Panel.Selected = -1;
   app.Panel.Status.clear();
+  // The jobs page opens on the job in use.
+  if (page == DeskPage::Jobs) SelectJobRow(app, app.Jobs.List.Current);
   RememberWindow(app);
 }
 
@@ -80,6 +85,13 @@ void StoreIntoFlow(Application& app, bool count) {
   }
 }
 
+std::string JobNameOf(const Application& app, const std::string& folder) {
+  const JobEntry* job = FindJobByFolder(app.Jobs, folder);
+  return job != nullptr ? job->Name : std::string();
+}
+
+
+
 using Asking = PanelState::Asking;
 
 const char* ExtensionOf(Asking asks) { return asks == Asking::PdfFile ? ".pdf" : ".csv"; }
@@ -89,6 +101,14 @@ void StartPrompt(Application& app, Asking asks) {
   p.Prompting = true;
   p.Asks = asks;
   p.ConfirmReplace = false;
+  if (asks == Asking::JobName) {
+    p.Prompt = app.Naming == Application::JobNaming::Rename ? FromUtf8(JobNameOf(app, app.Renaming)) : u"";
+    SayInPanel(app, app.Naming == Application::JobNaming::Rename ? "the job's new name: Enter renames it, Esc keeps it"
+                    : app.Naming == Application::JobNaming::Copy
+                        ? "the copy's name: Enter makes it from the job in use, Esc cancels"
+                        : "the new job's name: Enter makes it (at the defaults), Esc cancels");
+    return;
+  }
   if (asks == Asking::FirstDate) {
     p.Prompt = p.Schedule.FirstDate ? FromUtf8(IsoDateText(*p.Schedule.FirstDate)) : u"";
     SayInPanel(app, "the first payment's date, as 2025-01-31: Enter sets it, Enter on nothing takes the dates "
@@ -124,6 +144,152 @@ void SetFirstDate(Application& app) {
                       ": each row has its date");
 }
 
+void StartPrompt(Application& app, Asking asks);
+// The job in the chosen row of the jobs page, or null.
+const JobEntry* ChosenJob(const Application& app) {
+  const int row = app.Panel.Selected;
+  if (row < 0 || row >= static_cast<int>(app.Jobs.List.Jobs.size())) return nullptr;
+  return &app.Jobs.List.Jobs[static_cast<size_t>(row)];
+}
+
+void SelectJobRow(Application& app, const std::string& folder) {
+  for (size_t i = 0; i < app.Jobs.List.Jobs.size(); ++i) {
+    if (app.Jobs.List.Jobs[i].Folder == folder) app.Panel.Selected = static_cast<int>(i);
+  }
+}
+
+// Leaves the job in use for another; the picture and the title follow.
+void OpenJob(Application& app, const std::string& folder) {
+  StopWindowTimer(kSaveTimerId);
+  app.SavePending = false;
+  std::string why;
+  if (!SwitchJob(app.Jobs, app.Session, app.Keeper, folder, why)) {
+    SayInPanel(app, why, true);
+    return;
+  }
+  if (app.View) PaintWindow(*app.View);
+  SelectJobRow(app, folder);
+  std::string said = "working in " + QuotedJobName(CurrentJob(app.Jobs).Name) + " (" + PaymentSettingsText(app.State) + ")";
+  if (!app.Keeper.PanelMessage.empty()) said += "; " + app.Keeper.PanelMessage;
+  SayInPanel(app, said, !app.Keeper.PanelMessage.empty());
+  if (!app.Keeper.StartNotice.empty()) app.Session.ShowMessage(app.Keeper.StartNotice, KeySession::Message::Notice);
+  UpdateTitle(app);
+}
+
+void StartNaming(Application& app, Application::JobNaming naming) {
+  if (!app.Jobs.Owner) {
+    SayInPanel(app, "another calculator owns the jobs: this one only reads them", true);
+    return;
+  }
+  app.Naming = naming;
+  if (naming == Application::JobNaming::Rename) {
+    const JobEntry* job = ChosenJob(app);
+    app.Renaming = job != nullptr ? job->Folder : app.Jobs.List.Current;
+  }
+  StartPrompt(app, Asking::JobName);
+}
+
+void NameJob(Application& app) {
+  const std::string name = ToUtf8(app.Panel.Prompt);
+  std::string why;
+  if (app.Naming == Application::JobNaming::Rename) {
+    if (!RenameJob(app.Jobs, app.Renaming, name, why)) {
+      SayInPanel(app, "not renamed: " + why, true);
+      return;
+    }
+    app.Panel.Prompting = false;
+    SayInPanel(app, "renamed " + QuotedJobName(name));
+    UpdateTitle(app);
+    return;
+  }
+  std::string folder;
+  if (!AddJob(app.Jobs, name, folder, why)) {
+    SayInPanel(app, "no job made: " + why, true);
+    return;
+  }
+  app.Panel.Prompting = false;
+  if (app.Naming == Application::JobNaming::Copy &&
+      !WriteJobFiles(JobFolderPath(app.Jobs, folder), app.State, app.Keeper.Schedule, why)) {
+    std::string ignored;
+    DeleteJob(app.Jobs, folder, ignored);
+    FinishDeletes(app.Jobs);
+    SayInPanel(app, "no copy made: " + why, true);
+    return;
+  }
+  const bool copy = app.Naming == Application::JobNaming::Copy;
+  OpenJob(app, folder);
+  if (CurrentJob(app.Jobs).Folder == folder) {
+    SayInPanel(app, "working in " + QuotedJobName(name) + (copy ? ", a copy of the job left" : ", a new job at the defaults") +
+                        " (Ctrl+J goes back)");
+  }
+}
+
+void DeleteChosenJob(Application& app) {
+  const JobEntry* job = ChosenJob(app);
+  if (job == nullptr) {
+    SayInPanel(app, "choose a job first: click its row", true);
+    return;
+  }
+  const std::string name = job->Name;
+  std::string why;
+  if (!DeleteJob(app.Jobs, job->Folder, why)) {
+    SayInPanel(app, "not deleted: " + why, true);
+    return;
+  }
+  app.Panel.Selected = -1;
+  SayInPanel(app, "deleted " + QuotedJobName(name) + ": Undo delete brings it back until the calculator closes");
+  UpdateTitle(app);
+}
+
+void UndoDeleteJob(Application& app) {
+  std::string name;
+  std::string why;
+  if (!UndoDelete(app.Jobs, name, why)) {
+    SayInPanel(app, why, true);
+    return;
+  }
+  if (const JobEntry* job = FindJobByName(app.Jobs, name)) SelectJobRow(app, job->Folder);
+  SayInPanel(app, QuotedJobName(name) + " is back");
+  UpdateTitle(app);
+}
+
+// Ctrl+J and Open: the chosen job, else the one after the job in use.
+void OpenChosenOrNextJob(Application& app, bool chosenOnly) {
+  const JobEntry* chosen = app.Panel.Page == DeskPage::Jobs && app.Panel.Open ? ChosenJob(app) : nullptr;
+  if (chosen != nullptr && chosen->Folder != app.Jobs.List.Current) {
+    OpenJob(app, chosen->Folder);
+    return;
+  }
+  if (chosenOnly) {
+    SayInPanel(app, chosen != nullptr ? "this is the job in use" : "choose a job first: click its row", chosen == nullptr);
+    return;
+  }
+  const std::vector<JobEntry>& jobs = app.Jobs.List.Jobs;
+  if (jobs.size() < 2) {
+    OpenPanel(app, true);
+    ShowPage(app, DeskPage::Jobs);
+    SayInPanel(app, "one job so far: New or Copy job makes another");
+    return;
+  }
+  size_t at = 0;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].Folder == app.Jobs.List.Current) at = i;
+  }
+  OpenJob(app, jobs[(at + 1) % jobs.size()].Folder);
+}
+
+void JobButton(Application& app, PanelButton button) {
+  switch (button) {
+    case PanelButton::OpenJob: OpenChosenOrNextJob(app, true); return;
+    case PanelButton::NewJob: StartNaming(app, Application::JobNaming::New); return;
+    case PanelButton::CopyJob: StartNaming(app, Application::JobNaming::Copy); return;
+    case PanelButton::RenameJob: StartNaming(app, Application::JobNaming::Rename); return;
+    case PanelButton::DeleteJob: DeleteChosenJob(app); return;
+    case PanelButton::UndoDelete: UndoDeleteJob(app); return;
+    default: return;
+  }
+}
+
 // The file the prompt names, once the user agreed to replace one that is there; empty
 // while waiting for that, or when it cannot be written.
 std::string ChosenFile(Application& app) {
@@ -156,6 +322,10 @@ void SavePrompted(Application& app) {
     SetFirstDate(app);
     return;
   }
+  if (app.Panel.Asks == Asking::JobName) {
+    NameJob(app);
+    return;
+  }
   const std::string path = ChosenFile(app);
   if (path.empty()) return;
   const DeskPage page = app.Panel.Page;
@@ -170,7 +340,7 @@ void SavePrompted(Application& app) {
     }
     what = "saved " + PageWord(page) + " as PDF: ";
   } else {
-    const Table t = PageTable(app.State, page, app.Panel.Schedule);
+    const Table t = PanelTable(app.Panel, app.State);
     const std::string csv = ToCsv(t);
     bytes.assign(csv.begin(), csv.end());
     what = "saved " + PageWord(page) + " (" + std::to_string(t.Rows.size()) + " rows) as ";
@@ -215,7 +385,9 @@ bool PromptKey(Application& app, const WindowEvent& event) {
       return true;
     case WindowKey::Escape:
       p.Prompting = false;
-      SayInPanel(app, p.Asks == Asking::FirstDate ? "the dates are as they were" : "not saved");
+      SayInPanel(app, p.Asks == Asking::FirstDate ? "the dates are as they were"
+                      : p.Asks == Asking::JobName ? "the jobs are as they were"
+                                                  : "not saved");
       return true;
     case WindowKey::Backspace:
       if (!p.Prompt.empty()) p.Prompt.pop_back();
@@ -261,6 +433,10 @@ void OnPanelClick(Application& app, int x, int y) {
         app.Panel.Selected = hit.Index;
         app.Panel.Status.clear();
       }
+      if (app.Panel.Page == DeskPage::Jobs && hit.Index < static_cast<int>(app.Jobs.List.Jobs.size())) {
+        app.Panel.Selected = hit.Index;
+        app.Panel.Status.clear();
+      }
       break;
     case PanelHit::What::Button:
       switch (hit.Button) {
@@ -275,6 +451,12 @@ void OnPanelClick(Application& app, int x, int y) {
         case PanelButton::YearView:
         case PanelButton::CloseBalance:
         case PanelButton::CalendarYears: ToggleSchedule(app, hit.Button); break;
+        case PanelButton::OpenJob:
+        case PanelButton::NewJob:
+        case PanelButton::CopyJob:
+        case PanelButton::RenameJob:
+        case PanelButton::DeleteJob:
+        case PanelButton::UndoDelete: JobButton(app, hit.Button); break;
       }
       break;
     case PanelHit::What::Nothing:
@@ -322,9 +504,12 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
     case WindowKey::Up:
     case WindowKey::Down: {
       const int step = event.Key == WindowKey::Up ? -1 : 1;
-      if (p.Page == DeskPage::Flows && LastListedFlow(app.State) >= 0) {
-        // On the cash-flow page the arrows choose the flow, and keep it in sight.
-        const int last = LastListedFlow(app.State);
+      const int lastRow = p.Page == DeskPage::Flows  ? LastListedFlow(app.State)
+                          : p.Page == DeskPage::Jobs ? static_cast<int>(app.Jobs.List.Jobs.size()) - 1
+                                                     : -1;
+      if (lastRow >= 0) {
+        // On the cash-flow and jobs pages the arrows choose the row, and keep it in sight.
+        const int last = lastRow;
         p.Selected = std::clamp(p.Selected < 0 ? 0 : p.Selected + step, 0, last);
         const PanelLayout& l = p.Layout;
         if (p.Selected < l.FirstRow) ScrollPanel(p, p.Selected - l.FirstRow);
@@ -342,7 +527,8 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
 }
 
 void OnCopyTable(Application& app, const WindowEvent&) {
-  const Table t = PageTable(app.State, app.Panel.Page);
+  if (app.Panel.Page == DeskPage::Jobs) app.Panel.Jobs = JobsTable(JobRows(app.Jobs, app.State, app.Keeper));
+  const Table t = PanelTable(app.Panel, app.State);
   WriteClipboard(ToTsv(t));
   SayInPanel(app, "copied " + PageWord(app.Panel.Page) + " (" + std::to_string(t.Rows.size()) + " rows) as TSV");
   Show(app);
@@ -359,6 +545,11 @@ void OnSaveTable(Application& app, const WindowEvent&) {
 }
 
 void OnSavePdf(Application& app, const WindowEvent&) {
+  if (app.Panel.Open && app.Panel.Page == DeskPage::Jobs) {
+    SayInPanel(app, "the jobs page is not printed: open a job and print its pages");
+    Show(app);
+    return;
+  }
   if (app.Panel.Prompting && app.Panel.Asks == Asking::PdfFile) {
     SavePrompted(app);  // Ctrl+P again: as Enter
   } else {
@@ -369,6 +560,11 @@ void OnSavePdf(Application& app, const WindowEvent&) {
 }
 
 void OnPrintPage(Application& app, const WindowEvent&) {
+  if (app.Panel.Open && app.Panel.Page == DeskPage::Jobs) {
+    SayInPanel(app, "the jobs page is not printed: open a job and print its pages");
+    Show(app);
+    return;
+  }
   OpenPanel(app, true);
   app.Panel.Prompting = false;
   const DeskPage page = app.Panel.Page;
@@ -380,6 +576,13 @@ void OnPrintPage(Application& app, const WindowEvent&) {
     const PrintOutcome printed = PrintPdf(pdf, PrintTitle(page));
     SayInPanel(app, printed.Message, !printed.Sent);
   }
+  Show(app);
+}
+
+void OnSwitchJob(Application& app, const WindowEvent&) {
+  if (app.StylusDown) return;
+  app.Panel.Prompting = false;
+  OpenChosenOrNextJob(app, false);
   Show(app);
 }
 

@@ -168,6 +168,18 @@ void StartKeepingAt(StateKeeper& k, CalcState& s, const std::string& stateFile) 
   OpenFiles(k, s, k.Folder, where.filename().string(), true);
 }
 
+void StartKeepingIn(StateKeeper& k, CalcState& s, const std::string& folder, bool owner) {
+  StateKeeper fresh;
+  fresh.KeepsTape = k.KeepsTape;
+  fresh.Schedule = k.Schedule;
+  // A calculator that does not own its folder keeps saying why, whichever job it shows.
+  const std::string notSaved = k.NotSaved.empty() ? std::string("another calculator owns the state") : k.NotSaved;
+  k = std::move(fresh);
+  k.Folder = folder;
+  OpenFiles(k, s, folder, kStateFileName, owner);
+  if (!owner) k.NotSaved = notSaved;
+}
+
 bool Unsaved(StateKeeper& k, const CalcState& s) {
   bool unsaved = false;
   if (k.State.Owner) {

@@ -53,6 +53,13 @@ void StartKeeping(StateKeeper& k, CalcState& s, bool owner, NotOwned notOwned = 
 // it; the caller holds the folder's lock.
 void StartKeepingAt(StateKeeper& k, CalcState& s, const std::string& stateFile);
 
+// The same for a folder of the user's own kept files (a job's): the state file, the sums,
+// the tape where the keeper keeps it and the schedule's settings where it has them, each
+// under its usual name; `owner` as for StartKeeping (the caller holds the lock that makes
+// it so). The keeper starts afresh but for KeepsTape and Schedule; what it has to say is
+// in StartNotice and PanelMessage.
+void StartKeepingIn(StateKeeper& k, CalcState& s, const std::string& folder, bool owner);
+
 // After every event: true when something is not saved yet (the timer should run).
 bool Unsaved(StateKeeper& k, const CalcState& s);
 // Writes what changed. A failure is said once on standard error and kept in the file's

@@ -187,17 +187,19 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::Accessibility, .Handler = OnAccessibility},
     {.Kind = WindowEventKind::FocusMode, .Handler = OnFocusMode},
     {.Kind = WindowEventKind::HighContrast, .Handler = OnHighContrast},
+    {.Kind = WindowEventKind::SwitchJob, .Handler = OnSwitchJob},
 };
 const size_t WindowEventCount = std::size(WindowEvents);
 
 void PresentWindow(Application& app) {
   if (!app.View || !app.View->Target) return;
-  WindowLayer layers[6];
+  WindowLayer layers[7];
   int count = 0;
   layers[count++] = {app.View->Target.get(), app.Placement.Left, app.Placement.Top, false};
   // The panel follows the calculator after every event: its tables are read afresh.
   app.PanelPicture.reset();
   if (app.Panel.Open) {
+    if (app.Panel.Page == DeskPage::Jobs) app.Panel.Jobs = JobsTable(JobRows(app.Jobs, app.State, app.Keeper));
     app.PanelPicture = DrawPanel(app.Panel, app.State, app.PanelWidth, app.PanelHeight, app.Placement.Scale);
     if (app.PanelPicture) layers[count++] = {app.PanelPicture.get(), app.PanelX, app.PanelY, false};
   }
@@ -205,6 +207,10 @@ void PresentWindow(Application& app) {
   const LayoutRect tabAt = PanelTabRect(orientation, app.Placement.Scale);
   if (const Surface* tab = PanelTab(app.Panel, orientation, app.Placement.Scale)) {
     layers[count++] = {tab, app.Placement.Left + tabAt.Left, app.Placement.Top + tabAt.Top, false};
+  }
+  const LayoutRect tagAt = PaymentsTagRect(orientation, app.Placement.Scale);
+  if (const Surface* tag = PaymentsTag(app.Panel, app.State, orientation, app.Placement.Scale)) {
+    layers[count++] = {tag, app.Placement.Left + tagAt.Left, app.Placement.Top + tagAt.Top, false};
   }
   if (app.KeyMapShown) {
     if (!app.KeyMapPicture) app.KeyMapPicture = DrawKeyMap(*app.View);
@@ -319,6 +325,8 @@ void OnDestroy(Application& app, const WindowEvent&) {
     ReportFailure(kWindowTitle, CloseFailureText(app.Keeper));
     app.ExitCode = 1;
   }
+  // Jobs deleted this session go now; until here Undo delete could bring them back.
+  FinishDeletes(app.Jobs);
   app.State.OperatorStack.clear();
   app.State.ValueStack.clear();
   CloseMainWindow();
@@ -469,6 +477,8 @@ void OnHover(Application& app, const WindowEvent& event) {
 }
 
 void CloseApplication(Application&) {
-  StopWindowTimer(kSecondTimerId);
+  // Every timer stops with the window: one firing once it is gone (the key map's, started
+  // by the Ctrl of Ctrl+Q) would wake an event loop whose window X no longer knows.
+  for (int timer : {kSecondTimerId, kKeyMapTimerId, kTooltipTimerId}) StopWindowTimer(timer);
   CloseWindowSoon();
 }

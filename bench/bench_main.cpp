@@ -58,6 +58,10 @@ constexpr Goal kGoals[] = {
     // 100,000 TVM lines a second on this machine's two cores.
     {"--batch: 10,000 mortgage lines on one thread", "BM_BatchMortgageLines/1/real_time", 0.2, nullptr, 0},
     {"--batch: 10,000 mortgage lines on two", "BM_BatchMortgageLines/2/real_time", 0.1, nullptr, 0},
+    // A switch within a frame, with 50 jobs; saving the job left costs a few atomic writes.
+    {"switch job among 50 (nothing to save)", "BM_SwitchJob50", 16e-3, nullptr, 0},
+    {"switch job among 50 after a key", "BM_SwitchJob50AfterAKey", 50e-3, nullptr, 0},
+    {"open 50 jobs at the start", "BM_OpenJobs50", 50e-3, nullptr, 0},
 };
 
 std::string Format(double seconds) {

@@ -91,6 +91,7 @@ std::string_view DeskPageName(DeskPage page) {
     case DeskPage::Schedule: return "schedule";
     case DeskPage::Flows: return "flows";
     case DeskPage::Registers: return "registers";
+    case DeskPage::Jobs: return "jobs";
   }
   return "tape";
 }
@@ -201,6 +202,12 @@ Table FlowsTable(const CalcState& s) {
   const int changes = SignChanges(f.FlowAmounts, kFlowCount);
   t.Rows.push_back({.Kind = RowKind::Total, .Cells = {TextCell("sign changes"), CountCell(changes)}});
   t.Note = RatesNote(f, changes, irrShown);
+  if (PaymentsPerYearValid(perYear) && f.IYr / perYear > kRateLimit) {
+    // The rate NPV discounts by, since P/YR set for another job changes it silently.
+    const std::string periodic = "NPV at " + ShortestText(NormalizeResult(f.IYr / perYear)) + " % per period (I/YR " +
+                                 ShortestText(f.IYr) + " \u00F7 " + ShortestText(perYear) + " P/YR)";
+    t.Note = t.Note.empty() ? periodic : t.Note + "; " + periodic;
+  }
   return t;
 }
 
@@ -236,6 +243,59 @@ Table PageTable(const CalcState& s, DeskPage page, const ScheduleOptions& schedu
     case DeskPage::Schedule: return ScheduleTable(s, schedule);
     case DeskPage::Flows: return FlowsTable(s);
     case DeskPage::Registers: return RegistersTable(s);
+    case DeskPage::Jobs: return JobsTable({});
   }
   return TapeTable(s);
+}
+
+std::string OneLineName(const std::string& name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    if (c == '\n') {
+      out += "\u23CE";  // ⏎
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string JobSummary(const CalcState& s) {
+  const FinanceBlock& f = s.Finance;
+  auto amount = [&s](double v) { return ToUtf8(FormatNumber(s, v)); };
+  std::vector<std::string> parts;
+  if (const int last = LastListedFlow(s); last >= 0) {
+    parts.push_back(std::to_string(last + 1) + (last == 0 ? " flow" : " flows"));
+    for (const TableRow& row : FlowsTable(s).Rows) {
+      if (!row.Cells.empty() && row.Cells[0].Text == "NPV") parts.push_back("NPV " + amount(row.Cells[1].Number));
+    }
+  } else if (f.N != 0 || f.PV != 0 || f.PMT != 0 || f.FV != 0) {
+    if (f.PV != 0) parts.push_back("PV " + amount(f.PV));
+    if (f.PV == 0 && f.PMT != 0) parts.push_back("PMT " + amount(f.PMT));
+    if (f.PV == 0 && f.PMT == 0 && f.FV != 0) parts.push_back("FV " + amount(f.FV));
+    if (f.N != 0) parts.push_back(ShortestText(f.N) + " N");
+    if (f.IYr != 0) parts.push_back(amount(f.IYr) + " %");
+  }
+  if (const double n = s.Registers.StorageRegisters[kStatCountRegister]; n != 0) {
+    parts.push_back(ShortestText(n) + (n == 1 ? " point" : " points"));
+  }
+  if (parts.empty()) return "nothing kept yet";
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : " \u00B7 ") + p;
+  return out;
+}
+
+Table JobsTable(const std::vector<JobRow>& jobs) {
+  Table t{.Columns = {"job", "last changed", "summary"}, .Rows = {}, .Note = {}};
+  for (const JobRow& job : jobs) {
+    TableCell day = job.DayChanged >= 0
+                        ? TableCell{.Kind = CellKind::Date, .Number = static_cast<double>(job.DayChanged), .Text = {}}
+                        : BlankCell();
+    t.Rows.push_back({.Kind = job.Current ? RowKind::Current : RowKind::Plain,
+                      .Cells = {TextCell(OneLineName(job.Name)), std::move(day), TextCell(job.Summary)}});
+  }
+  return t;
 }

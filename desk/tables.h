@@ -26,9 +26,9 @@ struct TableCell {
   std::string Text;  // UTF-8, for Text cells
 };
 
-// What a row is, so the panel can set subtotals and totals apart, and the schedule's period
-// whose payment was changed to close the balance.
-enum class RowKind { Plain, Subtotal, Total, Closing };
+// What a row is, so the panel can set subtotals and totals apart, the schedule's period
+// whose payment was changed to close the balance, and the job the calculator is working in.
+enum class RowKind { Plain, Subtotal, Total, Closing, Current };
 
 struct TableRow {
   RowKind Kind = RowKind::Plain;
@@ -42,9 +42,11 @@ struct Table {
   std::string Note;
 };
 
-enum class DeskPage { Tape = 0, Schedule = 1, Flows = 2, Registers = 3 };
-constexpr int kDeskPageCount = 4;
-std::string_view DeskPageName(DeskPage page);  // "tape", "schedule", "flows", "registers"
+// The jobs page lists the jobs the calculator keeps; its rows come from the program's
+// folders, not from the state (JobsTable).
+enum class DeskPage { Tape = 0, Schedule = 1, Flows = 2, Registers = 3, Jobs = 4 };
+constexpr int kDeskPageCount = 5;
+std::string_view DeskPageName(DeskPage page);  // "tape", "schedule", "flows", "registers", "jobs"
 
 // The schedule covers what AMORT's INPUT range can: periods 1 to 999.
 constexpr int kScheduleLimit = 999;
@@ -81,7 +83,22 @@ Table FlowsTable(const CalcState& s);
 // The flow rows are 0..LastListedFlow, flow j in row j.
 int LastListedFlow(const CalcState& s);
 Table RegistersTable(const CalcState& s);
+// The pages of the calculator's own state; the jobs page is JobsTable's.
 Table PageTable(const CalcState& s, DeskPage page, const ScheduleOptions& schedule = {});
+
+// One line that says what a job holds: "PV 300,000.00 · 360 N · 6.50 %", "5 flows · NPV
+// 1,646.35", "12 points", amounts as the display shows them.
+std::string JobSummary(const CalcState& s);
+// A job as the jobs page lists it.
+struct JobRow {
+  std::string Name;       // the user's text; a line break shows as "⏎"
+  long DayChanged = -1;   // DayNumber of the day its state last changed; -1 unknown
+  std::string Summary;    // JobSummary of its state
+  bool Current = false;   // the job the calculator is working in
+};
+Table JobsTable(const std::vector<JobRow>& jobs);
+// A job's name on one line: line breaks and other control characters as visible marks.
+std::string OneLineName(const std::string& name);
 
 // A number as it leaves the program: full precision (the shortest text that reads back as
 // the same double), "." radix, no grouping, E notation where needed.

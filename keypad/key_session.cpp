@@ -312,6 +312,12 @@ bool KeySession::Run(const KeyToken& token) {
   return !closed_;
 }
 
+void KeySession::SwapHistory(UndoHistory& other) {
+  EndStep();
+  std::swap(history_, other);
+  tapeClearedAt_ = 0;
+}
+
 void KeySession::Finish() {
   if (state_.MantissaHeld) SecondTimerExpired(state_);
   InterruptSolver(state_);

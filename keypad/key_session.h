@@ -108,6 +108,12 @@ class KeySession {
   // running search is stopped and posts.
   void Finish();
 
+  // Another job's undo history in place of this one's (a window keeps one per job); the
+  // clear of the tape an Undo could take back is forgotten, being the other job's.
+  void SwapHistory(UndoHistory& other);
+  // The display shown again after the state was put in place from outside (a job opened).
+  void Refresh() { Show(); }
+
   bool Closed() const { return closed_; }
   bool TimerRunning() const { return timerRunning_; }
   const UndoHistory& History() const { return history_; }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -45,6 +46,7 @@ const FileOps kRealOps = {
     .OpenFolder = ::opendir,
     .ReadFolder = ::readdir,
     .CloseFolder = ::closedir,
+    .RemoveFolder = ::rmdir,
 };
 
 FileOps gOps = kRealOps;
@@ -94,6 +96,8 @@ int CloseFolder(DIR* folder) {
   errno = error;
   return -1;
 }
+
+int RemoveFolder(const char* path) { return Failing() ? -1 : gOps.RemoveFolder(path); }
 
 void Say(std::string* why, const std::string& what) {
   if (why) *why = what + ": " + std::strerror(errno);
@@ -187,11 +191,16 @@ ReadResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
     Close(fd);
     return ReadResult::NotAFile;
   }
-  out.resize(limit);
+  // The buffer starts at the file's size (and one byte more, to see it has grown) rather
+  // than at the limit: a limit of megabytes would otherwise be cleared for a file of a few
+  // hundred bytes at every start.
+  const size_t sized = static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1;
+  out.resize(std::min(limit, std::max<size_t>(sized, 4096)));
   size_t got = 0;
   ReadResult result = ReadResult::Read;
   while (got < limit) {
-    ssize_t n = Read(fd, out.data() + got, limit - got);
+    if (got == out.size()) out.resize(std::min(limit, out.size() * 2));
+    ssize_t n = Read(fd, out.data() + got, out.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       Say(why, "cannot read it");
@@ -302,6 +311,50 @@ std::string SetAside(const std::string& path, std::string* why) {
   }
   if (why) *why = "too many files kept aside already";
   return {};
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = OpenFolder(folder.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = ReadFolder(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  CloseFolder(dir);
+  return names;
+}
+
+bool IsRealFolder(const std::string& path) {
+  struct stat st;
+  return LinkStat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+long long ModifiedSeconds(const std::string& path) {
+  struct stat st;
+  if (LinkStat(path.c_str(), &st) != 0) return -1;
+  return static_cast<long long>(st.st_mtime);
+}
+
+bool MovePath(const std::string& from, const std::string& to, std::string* why) {
+  if (KindOf(to) != PathKind::Missing) {
+    if (why) *why = "something is in the way at " + to;
+    return false;
+  }
+  if (Rename(from.c_str(), to.c_str()) == 0) return true;
+  Say(why, "cannot move it");
+  return false;
+}
+
+bool RemoveFolderOfFiles(const std::string& folder, std::string* why) {
+  for (const std::string& name : FolderEntries(folder)) {
+    const std::string path = folder + "/" + name;
+    struct stat st;
+    if (LinkStat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) Unlink(path.c_str());
+  }
+  if (RemoveFolder(folder.c_str()) == 0) return true;
+  Say(why, "cannot remove it");
+  return false;
 }
 
 void RemoveStaleTemporaries(const std::string& folder, const std::string& baseName) {

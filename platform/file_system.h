@@ -35,6 +35,7 @@ struct FileOps {
   DIR* (*OpenFolder)(const char* path);
   dirent* (*ReadFolder)(DIR* folder);
   int (*CloseFolder)(DIR* folder);
+  int (*RemoveFolder)(const char* path);  // rmdir: an empty folder
 };
 FileOps& CurrentFileOps();
 const FileOps& RealFileOps();
@@ -88,6 +89,17 @@ std::string TemporaryPrefix(const std::string& baseName);
 // that exists), so that a file we cannot use is never overwritten. The new path, or empty
 // with a reason.
 std::string SetAside(const std::string& path, std::string* why = nullptr);
+
+// Folders a program keeps of its own (one per job): what a folder holds, by name (not "."
+// nor ".."; empty when it cannot be read), whether a path is a real folder (a symbolic
+// link to one is not), when a file last changed (seconds since 1970, or -1), moving a
+// path to another name in the same file system, and removing a folder of plain files we
+// wrote (anything else in it, a subfolder or a link, is left, and so is the folder).
+std::vector<std::string> FolderEntries(const std::string& folder);
+bool IsRealFolder(const std::string& path);
+long long ModifiedSeconds(const std::string& path);
+bool MovePath(const std::string& from, const std::string& to, std::string* why = nullptr);
+bool RemoveFolderOfFiles(const std::string& folder, std::string* why = nullptr);
 
 // Removes temporaries a save killed midway left in folder: regular files named
 // TemporaryPrefix(baseName) + six characters, as WriteFileAtomically names them. Call it only while

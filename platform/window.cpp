@@ -209,6 +209,7 @@ WindowEvent Translate(const SDL_Event& e) {
         if (key == SDLK_s) out.Kind = WindowEventKind::SaveTable;
         if (key == SDLK_p) out.Kind = shift ? WindowEventKind::PrintPage : WindowEventKind::SavePdf;
         if (key == SDLK_h) out.Kind = WindowEventKind::HighContrast;
+        if (key == SDLK_j) out.Kind = WindowEventKind::SwitchJob;
         if (shift && (key == SDLK_DELETE || key == SDLK_BACKSPACE)) out.Kind = WindowEventKind::ClearTape;
         if (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS) out.Kind = WindowEventKind::ZoomIn;
         if (key == SDLK_MINUS || key == SDLK_KP_MINUS) out.Kind = WindowEventKind::ZoomOut;
@@ -292,8 +293,7 @@ bool StartWindowSystem(std::string* why) {
       composeCacheSet = setenv("XCOMPOSECACHE", (cache + "/compose").c_str(), 1) == 0;
     }
   }
-  const char* display = std::getenv("DISPLAY");
-  if (display != nullptr && display[0] != '\0') PassOverProtocolErrors();
+  if (drivers.Drivers.find("x11") != std::string::npos) PassOverProtocolErrors();
   const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
   if (composeCacheSet) unsetenv("XCOMPOSECACHE");
   if (started != 0) {

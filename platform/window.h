@@ -49,6 +49,7 @@ enum class WindowEventKind {
   Accessibility, // the accessibility bus has something for us (posted by its watcher)
   FocusMode,     // F6: the keyboard focus ring on or off
   HighContrast,  // Ctrl+H: the high-contrast picture on or off
+  SwitchJob,     // Ctrl+J: the job chosen on the jobs page, or the next one
 };
 
 // Keys without a character of their own that the calculator listens to.

@@ -27,3 +27,4 @@ struct XlibFunctions {
 
 // The functions, bound on the first call.
 const XlibFunctions& Xlib();
+

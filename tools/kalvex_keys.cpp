@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/state_file.h"
 #include "calculator/text.h"
 #include "desk/tables.h"
 #include "tools/batch.h"
@@ -100,6 +101,19 @@ int main(int argc, char** argv) {
       return 2;
     case DriverAction::Run:
       break;
+  }
+  if (options.ListJobs) {
+    std::fputs(JobListText().c_str(), stdout);
+    return 0;
+  }
+  if (options.Batch && options.Job) {
+    // A batch starts every line from the job's state, only read.
+    std::string folder;
+    if (!FindNamedJob(*options.Job, folder, error)) {
+      std::fprintf(stderr, "kalvex-keys: %s\n", error.c_str());
+      return 2;
+    }
+    options.StateFile = folder + "/" + kStateFileName;
   }
   if (options.Batch) return Batch(options);
   // Dates in the panel's picture and the PDF, and the PDF's paper, as the window has them;

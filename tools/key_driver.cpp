@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "app/jobs.h"
 #include "app/schedule_file.h"
 #include "app/skin_library.h"
 #include "app/stat_sums_file.h"
@@ -109,6 +110,20 @@ DriverAction ParseCommandLine(std::span<const char* const> args, DriverOptions& 
       options.Scale = v[0] - '0';
     } else if (a == "--state") {
       if (!value(options.StateFile)) return DriverAction::Bad;
+    } else if (a == "--job") {
+      std::string v;
+      if (!value(v)) return DriverAction::Bad;
+      options.Job = v;
+    } else if (a == "--new-job") {
+      std::string v;
+      if (!value(v)) return DriverAction::Bad;
+      options.Job = v;
+      options.NewJob = true;
+      options.SaveJob = true;
+    } else if (a == "--save") {
+      options.SaveJob = true;
+    } else if (a == "--list-jobs") {
+      options.ListJobs = true;
     } else if (a == "--screenshot") {
       if (!value(options.Screenshot)) return DriverAction::Bad;
     } else if (a == "--close-balance") {
@@ -177,6 +192,18 @@ DriverAction ParseCommandLine(std::span<const char* const> args, DriverOptions& 
       anyTokens = true;
     }
   }
+  if (options.Job && !options.StateFile.empty()) {
+    error = "--job and --state both name a state: give one";
+    return DriverAction::Bad;
+  }
+  if (options.SaveJob && !options.Job) {
+    error = "--save saves the job --job names (--state saves its file by itself)";
+    return DriverAction::Bad;
+  }
+  if (options.SaveJob && options.Batch) {
+    error = "--batch only reads the job's state: it takes no --save or --new-job";
+    return DriverAction::Bad;
+  }
   if (options.Batch) {
     const char* conflict = anyTokens                  ? "key tokens on the command line"
                            : options.Trace            ? "--trace"
@@ -221,6 +248,13 @@ std::string DriverUsageText() {
          "                     window of that size shows it; the display's text is unchanged\n"
          "  --state FILE       start from this state file as the calculator does, save it at the end\n"
          "                     (with --batch: read once, never written)\n"
+         "  --job NAME         start from the state of the job named NAME (as the jobs page\n"
+         "                     names it), only read unless --save is given too\n"
+         "  --save             with --job: save the job's state at the end, as the calculator does\n"
+         "                     (refused while a calculator runs)\n"
+         "  --new-job NAME     make a job named NAME at the defaults, run the tokens in it, save it\n"
+         "  --list-jobs        print the jobs as tab-separated lines: name, folder, last changed,\n"
+         "                     summary; line breaks, tabs and \\ in names written as \\n \\t \\\\\n"
          "  --screenshot FILE  write the window's picture as a PNG file at the end\n"
          "  --panel PAGE       the screenshot shows the panel open beside the picture at PAGE:\n"
          "                     tape, schedule, flows or registers (as F2 shows it)\n"
@@ -274,7 +308,7 @@ std::string DriverUsageText() {
          "Exit status: 0 done; 1 the state file, the screenshot or the PDF could not be written,\n"
          "nothing was printed, or with --batch a line failed (its row says why) or the output\n"
          "could not be written;\n"
-         "2 a bad option, token or state file path, or a batch FILE that cannot be opened.\n";
+         "2 a bad option, token, state file path or job name, or a batch FILE that cannot be opened.\n";
 }
 
 std::string DriverVersionText() { return std::string("kalvex-keys (Kalvex SE) ") + KALVEX_VERSION + "\n"; }
@@ -321,7 +355,44 @@ bool KeyDriver::Start(std::string& error) {
     return false;
   }
   CalcState& s = session_.State();
-  if (!options_.StateFile.empty()) {
+  if (options_.Job) {
+    std::string folder;
+    const std::string root = StateDirectory();
+    if (options_.SaveJob) {
+      // The lock the calculator holds on its state folder: one owner for all the jobs.
+      bool held = false;
+      folderLock_ = root.empty() ? -1 : LockFolder(root, &held, &why);
+      if (folderLock_ < 0) {
+        error = held ? "the jobs are in use by a running calculator: " + QuotedForMessage(*options_.Job) + " is not saved"
+                     : "cannot lock the state folder " + QuotedForMessage(root) + ": " + why;
+        return false;
+      }
+      session_.SetHostCalls({.Context = this, .SaveRequested = [](void* c) {
+                               auto* driver = static_cast<KeyDriver*>(c);
+                               SaveNow(driver->keeper_, driver->session_.State());
+                               return driver->keeper_.State.Problem.empty();
+                             }});
+    }
+    if (options_.NewJob) {
+      JobShelf shelf;
+      OpenJobShelf(shelf, root, true);
+      std::string made;
+      if (!AddJob(shelf, *options_.Job, made, why)) {
+        error = "no job made: " + why;
+        return false;
+      }
+      folder = JobFolderPath(shelf, made);
+    } else if (!FindNamedJob(*options_.Job, folder, error)) {
+      return false;
+    }
+    ResetTransientState(s);
+    keeper_.Schedule = &schedule_;
+    keeper_.KeepsTape = false;
+    StartKeepingIn(keeper_, s, folder, options_.SaveJob);
+    if (!keeper_.State.Problem.empty()) {
+      startError_ = "cannot write the job's state file " + QuotedForMessage(keeper_.State.Path) + ": " + keeper_.State.Problem;
+    }
+  } else if (!options_.StateFile.empty()) {
     if (!UsableAsStateFile(options_.StateFile, why)) {
       error = "refusing the state file " + QuotedForMessage(options_.StateFile) + ": " + why;
       return false;
@@ -381,9 +452,9 @@ bool KeyDriver::Run(const KeyToken& token) { return session_.Run(token); }
 bool KeyDriver::Finish(std::string& error) {
   session_.Finish();
   std::string why;
-  if (!options_.StateFile.empty() && !SaveAtClose(keeper_, session_.State())) {
+  if ((!options_.StateFile.empty() || options_.SaveJob) && !SaveAtClose(keeper_, session_.State())) {
     error = !keeper_.State.Problem.empty()
-                ? "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + keeper_.State.Problem
+                ? "cannot write the state file " + QuotedForMessage(keeper_.State.Path) + ": " + keeper_.State.Problem
                 : "cannot write the statistics sums " + QuotedForMessage(keeper_.Sums.Path) + ": " + keeper_.Sums.Problem;
     return false;
   }
@@ -423,4 +494,33 @@ std::string CsvField(std::string_view text) {
     out += c;
   }
   return out + "\"";
+}
+
+bool FindNamedJob(const std::string& name, std::string& folder, std::string& error) {
+  JobShelf shelf;
+  const std::string root = StateDirectory();
+  OpenJobShelf(shelf, root, false);
+  const JobEntry* job = root.empty() ? nullptr : FindJobByName(shelf, name);
+  if (job == nullptr) {
+    error = "no job named " + QuotedForMessage(name) + " (kalvex-keys --list-jobs lists them)";
+    return false;
+  }
+  folder = JobFolderPath(shelf, job->Folder);
+  return true;
+}
+
+std::string JobListText() {
+  JobShelf shelf;
+  OpenJobShelf(shelf, StateDirectory(), false);
+  std::string out = "name\tfolder\tlast changed\tsummary\n";
+  for (const JobEntry& job : shelf.List.Jobs) {
+    const std::string folder = JobFolderPath(shelf, job.Folder);
+    const std::string name = EscapedJobName(job.Name);
+    CalcState s;
+    LoadStateFile(s, folder + "/" + kStateFileName, false);
+    const long day = DayChanged(folder + "/" + kStateFileName);
+    const std::string changed = day >= 0 ? IsoDateText(DateOfDayNumber(day)) : std::string();
+    out += name + "\t" + folder + "\t" + changed + "\t" + JobSummary(s) + "\n";
+  }
+  return out;
 }

@@ -23,6 +23,12 @@ struct DriverOptions {
   int ScreenWidth = 480;
   int ScreenHeight = 640;
   std::string StateFile;   // empty: start from defaults and write no file
+  // --job NAME: start from that job's state (the calculator's jobs, beside its state file),
+  // only read unless SaveJob (--save) asks for it to be saved at the end.
+  std::optional<std::string> Job;
+  bool SaveJob = false;
+  bool NewJob = false;     // --new-job NAME: the job is made first (and saved at the end)
+  bool ListJobs = false;   // --list-jobs: the jobs as tab-separated lines, nothing run
   std::string Screenshot;  // empty: no picture
   bool Trace = false;      // one line per token
   bool Csv = false;        // one CSV row per token
@@ -106,7 +112,7 @@ class KeyDriver {
   std::unique_ptr<CalculatorView> view_;
   FixedDisplay display_;    // what text is measured with when there is no picture
   int folderLock_ = -1;     // the state file's folder, locked while it is in use
-  StateKeeper keeper_;      // the state file and the statistics sums beside it, with --state
+  StateKeeper keeper_;      // the state file and the statistics sums beside it, with --state or --job
   int failureStatus_ = 2;   // see FailureStatus
   ScheduleOptions schedule_;  // the schedule's settings: beside the state file, under the options
   std::string startError_;  // the first save failed: Finish reports it
@@ -116,6 +122,13 @@ class KeyDriver {
 // otherwise, the state file when one is named) and returns the final report, or the error
 // in angle brackets as the line.
 SessionReport RunDriverKeys(const std::string& keys, const DriverOptions& options = {});
+
+// The job --job names, looked up among the calculator's jobs: its folder, or false with a
+// one-line reason (no such job).
+bool FindNamedJob(const std::string& name, std::string& folder, std::string& error);
+// --list-jobs: a header, then one line per job: its name (\\ \t \n \r escaped), its folder,
+// the day its state last changed (ISO 8601) and what it holds.
+std::string JobListText();
 
 // A CSV field: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(std::string_view text);

@@ -111,7 +111,7 @@ AccessibleNode PanelNode(const AccessibleScene& scene, bool& anyFocused) {
   panel.Children.push_back(std::move(status));
 
   // The table: every row, not only those in sight, with the texts the panel shows.
-  const Table t = PageTable(*scene.State, p.Page);
+  const Table t = PanelTable(p, *scene.State);
   AccessibleNode table = Box("panel/table/" + std::string(DeskPageName(p.Page)), AccessibleRole::Table,
                              Text(PageSpec(p.Page).Title),
                              {dx + l.TableLeft, dy + l.HeaderTop, dx + l.TableRight, dy + l.Height});

@@ -155,6 +155,7 @@ std::span<const WindowShortcut> WindowShortcuts() {
       {u"Ctrl+Q", u"close"},
       {u"F6", u"focus keys"},
       {u"Ctrl+H", u"high contrast"},
+      {u"Ctrl+J", u"next job"},
   };
   return kShortcuts;
 }

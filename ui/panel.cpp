@@ -87,6 +87,7 @@ void PaintPrompt(Surface& g, const PanelState& p, const Font& text, int width, i
   const int pad = 3 * u;
   std::u16string label = p.ConfirmReplace ? u"Replace? Enter: " : u"Save as: ";
   if (p.Asks == PanelState::Asking::FirstDate) label = u"First payment (YYYY-MM-DD): ";
+  if (p.Asks == PanelState::Asking::JobName) label = u"Job name: ";
   const int y = l.ButtonsTop + (l.Height - l.ButtonsTop - FontCellHeight(text)) / 2;
   DrawTextOpaque(g, text, pad, y, label, kFaint, kPaper);
   const int x = pad + TextWidth(text, label);
@@ -112,6 +113,10 @@ void PaintButtons(Surface& g, const PanelState& p, const Font& text, int u) {
 
 }  // namespace
 
+Table PanelTable(const PanelState& p, const CalcState& s) {
+  return p.Page == DeskPage::Jobs ? p.Jobs : PageTable(s, p.Page, p.Schedule);
+}
+
 SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height, int scale) {
   width = std::max(width, 1);
   height = std::max(height, 1);
@@ -125,7 +130,7 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
   const Font& text = *p.TextFont;
   const int u = scale;
 
-  const Table t = PageTable(s, p.Page, p.Schedule);
+  const Table t = PanelTable(p, s);
   ShownRows shown;
   shown.reserve(t.Rows.size());
   for (const TableRow& row : t.Rows) {
@@ -164,7 +169,8 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
     if (row.Kind == RowKind::Subtotal) paper = kSubtotalPaper;
     if (row.Kind == RowKind::Total) paper = kTotalPaper;
     if (row.Kind == RowKind::Closing) paper = kClosingPaper;
-    if (p.Page == DeskPage::Flows && l.FirstRow + r == p.Selected) paper = kSelectedPaper;
+    if (row.Kind == RowKind::Current) paper = kTotalPaper;
+    if ((p.Page == DeskPage::Flows || p.Page == DeskPage::Jobs) && l.FirstRow + r == p.Selected) paper = kSelectedPaper;
     FillRect(g, 1, top, width, top + l.RowHeight, paper);
     for (size_t c = 0; c < row.Cells.size() && c < t.Columns.size(); ++c) {
       // A word among figures (BEGIN or END) lines up with them.
@@ -262,6 +268,40 @@ const Surface* PanelTab(PanelState& p, int orientation, int scale) {
   return p.Tab.get();
 }
 
+LayoutRect PaymentsTagRect(int orientation, int scale) {
+  const int o = std::clamp(orientation, 0, kOrientationCount - 1);
+  const LayoutGeometry& g = LayoutTable[o];
+  const int top = g.DisplayRect.Bottom + 3;
+  return {(g.BeginX - 2) * scale, top * scale, (g.BeginX + 38) * scale, (top + 9) * scale};
+}
+
+const Surface* PaymentsTag(PanelState& p, const CalcState& s, int orientation, int scale) {
+  const double perYear = s.Mode.PaymentsPerYear;
+  const std::u16string text =
+      FromUtf8((perYear >= 1 && perYear <= 999 && perYear == static_cast<int>(perYear) ? std::to_string(static_cast<int>(perYear))
+                                                                                    : std::string("?")) +
+               " P/YR");
+  if (p.Payments && p.PaymentsText == text && p.PaymentsOrientation == orientation && p.PaymentsScale == scale) {
+    return p.Payments.get();
+  }
+  const LayoutRect r = PaymentsTagRect(orientation, scale);
+  const int w = r.Right - r.Left;
+  const int h = r.Bottom - r.Top;
+  SurfaceHandle tag = CreateSurface(w, h);
+  if (!tag) return nullptr;
+  EnsureFonts(p, scale);
+  FillRect(*tag, 0, 0, w, h, kTabPaper);
+  if (p.TextFont) {
+    DrawTextOpaque(*tag, *p.TextFont, (w - TextWidth(*p.TextFont, text)) / 2, (h - FontCellHeight(*p.TextFont)) / 2, text,
+                   kTabInk, kTabPaper);
+  }
+  p.Payments = std::move(tag);
+  p.PaymentsText = text;
+  p.PaymentsOrientation = orientation;
+  p.PaymentsScale = scale;
+  return p.Payments.get();
+}
+
 SurfaceHandle WindowPicture(CalculatorView& view, PanelState& p, const CalcState& s) {
   if (!view.Target) return nullptr;
   if (view.Resources.Invalidated) PaintWindow(view);
@@ -277,6 +317,10 @@ SurfaceHandle WindowPicture(CalculatorView& view, PanelState& p, const CalcState
   if (const Surface* tab = PanelTab(p, orientation, scale)) {
     const LayoutRect r = PanelTabRect(orientation, scale);
     CopyRect(*tab, 0, 0, SurfaceWidth(*tab), SurfaceHeight(*tab), *out, r.Left, r.Top);
+  }
+  if (const Surface* tag = PaymentsTag(p, s, orientation, scale)) {
+    const LayoutRect r = PaymentsTagRect(orientation, scale);
+    CopyRect(*tag, 0, 0, SurfaceWidth(*tag), SurfaceHeight(*tag), *out, r.Left, r.Top);
   }
   if (panel > 0) {
     if (SurfaceHandle drawn = DrawPanel(p, s, panel, height, scale)) CopyRect(*drawn, 0, 0, panel, height, *out, width, 0);

@@ -1,5 +1,5 @@
-// The panel beside the calculator's picture: four pages (tape, schedule, cash flows,
-// registers) drawn from the desk's tables with our own drawing layer and fonts, at the
+// The panel beside the calculator's picture: its pages (tape, schedule, cash flows,
+// registers, jobs) drawn from the desk's tables with our own drawing layer and fonts, at the
 // window's scale; the tab at the picture's edge that opens and closes it; what a click in
 // it reaches.
 #pragma once
@@ -29,11 +29,14 @@ struct PanelState {
   ScheduleOptions Schedule;
   // What the panel's bottom line asks for, typed there: the file name for Ctrl+S (CSV) or
   // Ctrl+P (PDF), or the first payment's date.
-  enum class Asking { CsvFile, PdfFile, FirstDate };
+  // ... or a job's name (a new job, a copy, a new name).
+  enum class Asking { CsvFile, PdfFile, FirstDate, JobName };
   bool Prompting = false;
   Asking Asks = Asking::CsvFile;
   std::u16string Prompt;
   bool ConfirmReplace = false;  // the file exists: a second Enter replaces it
+  // The jobs page's rows, made by the program from its folders before each drawing.
+  Table Jobs;
 
   // Kept from the last drawing: fonts for its scale, and where things went, for clicks.
   int FontScale = 0;
@@ -45,7 +48,15 @@ struct PanelState {
   bool TabOpen = false;
   int TabOrientation = -1;
   int TabScale = 0;
+  // The P/YR tag's picture, kept while its text, turn and scale stay.
+  SurfaceHandle Payments;
+  std::u16string PaymentsText;
+  int PaymentsOrientation = -1;
+  int PaymentsScale = 0;
 };
+
+// The table of the page shown: the jobs page's rows, or the state's table for the others.
+Table PanelTable(const PanelState& p, const CalcState& s);
 
 // The panel's picture, width × height device pixels at `scale`, for the page shown.
 SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height, int scale);
@@ -70,6 +81,12 @@ void PanelHome(PanelState& p, bool end);
 // picture: "F2 ▸" to open, "◂ F2" to close, drawn when it changes; null if memory runs out.
 LayoutRect PanelTabRect(int orientation, int scale);
 const Surface* PanelTab(PanelState& p, int orientation, int scale);
+
+// P/YR in the case, under the display beside the BEGIN annunciator: the setting that
+// changes every TVM answer without showing on the display line, in picture pixels, and its
+// picture ("12 P/YR"), drawn when it changes; null if memory runs out.
+LayoutRect PaymentsTagRect(int orientation, int scale);
+const Surface* PaymentsTag(PanelState& p, const CalcState& s, int orientation, int scale);
 
 struct CalculatorView;
 // What the window shows at the picture's own size: the picture with the tab, and the panel

@@ -46,6 +46,14 @@ const PanelPageSpec kPages[kDeskPageCount] = {
      .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print},
      .Hint = u"as the calculator keeps them",
      .SelectedHint = u""},
+    {.Page = DeskPage::Jobs,
+     .Title = u"Jobs",
+     .Word = "the jobs",
+     .WordsAmongFigures = false,
+     .Buttons = {PanelButton::OpenJob, PanelButton::NewJob, PanelButton::CopyJob, PanelButton::RenameJob,
+                 PanelButton::DeleteJob, PanelButton::UndoDelete},
+     .Hint = u"each job keeps its own calculator, tape and settings; Ctrl+J goes to the next",
+     .SelectedHint = u"Open (or Ctrl+J) works in the chosen job"},
 };
 
 int FirstShown(int scroll, int total, int visible) {
@@ -73,6 +81,12 @@ std::u16string ButtonText(PanelButton b) {
     case PanelButton::CloseBalance: return u"Close 0.00";
     case PanelButton::FirstDate: return u"Dates\u2026";
     case PanelButton::CalendarYears: return u"Calendar years";
+    case PanelButton::OpenJob: return u"Open";
+    case PanelButton::NewJob: return u"New";
+    case PanelButton::CopyJob: return u"Copy job";
+    case PanelButton::RenameJob: return u"Rename\u2026";
+    case PanelButton::DeleteJob: return u"Delete";
+    case PanelButton::UndoDelete: return u"Undo delete";
   }
   return {};
 }

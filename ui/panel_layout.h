@@ -18,6 +18,9 @@ enum class PanelButton {
   // The schedule's settings: one row per year, the balance closed, the first payment's date,
   // calendar years. The toggles look pressed while on.
   YearView, CloseBalance, FirstDate, CalendarYears,
+  // The jobs page: work in the chosen job, a new one (from the defaults or a copy of the
+  // current one), rename or delete the chosen one, and take the last delete back.
+  OpenJob, NewJob, CopyJob, RenameJob, DeleteJob, UndoDelete,
 };
 
 // One row per page.

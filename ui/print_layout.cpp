@@ -51,6 +51,7 @@ uint32_t PaperOf(RowKind kind) {
     case RowKind::Subtotal: return kSubtotalPaper;
     case RowKind::Total: return kTotalPaper;
     case RowKind::Closing: return kClosingPaper;
+    case RowKind::Current:
     case RowKind::Plain: break;
   }
   return 0xFFFFFF;

@@ -370,21 +370,23 @@ TEST(Flows, NpvAtTheRateFoundIsZero) {
 }
 
 // How many rates the list can have: its sign changes, and with several, which one IRR/YR
-// found, in the note under the table.
+// found, in the note under the table; and the rate per period NPV discounts by, which P/YR
+// changes without showing on the display.
 TEST(Flows, SaysHowManyRatesTheListCanHave) {
   const struct {
     const char* Keys;
     int Changes;
     const char* Note;
   } cases[] = {
-      {"100 CFJ 200 CFJ", 0, ""},
-      {"RCL CFJ 0", 0, "every amount is 0: NPV is 0 at every rate"},
-      {"100 +/- CFJ 0 CFJ 110 CFJ", 1, ""},
-      {"100 +/- CFJ 230 CFJ 132 +/- CFJ", 2,
-       "the amounts change sign 2 times: up to 2 rates, of which IRR/YR finds one from its guess"},
+      {"100 CFJ 200 CFJ", 0, "NPV at 0 % per period (I/YR 0 \u00F7 12 P/YR)"},
+      {"RCL CFJ 0", 0, "every amount is 0: NPV is 0 at every rate; NPV at 0 % per period (I/YR 0 \u00F7 12 P/YR)"},
+      {"100 +/- CFJ 0 CFJ 110 CFJ 6.5 I/YR", 1, "NPV at 0.541666666667 % per period (I/YR 6.5 \u00F7 12 P/YR)"},
+      {"100 +/- CFJ 230 CFJ 132 +/- CFJ 4 SHIFT PMT 10 I/YR", 2,
+       "the amounts change sign 2 times: up to 2 rates, of which IRR/YR finds one from its guess; NPV at 2.5 % per "
+       "period (I/YR 10 \u00F7 4 P/YR)"},
       {"100 +/- CFJ 230 CFJ 132 +/- CFJ SHIFT CST", 2,
        "the amounts change sign 2 times: up to 2 rates, of which IRR/YR found the one shown; the others are not "
-       "known"},
+       "known; NPV at 10 % per period (I/YR 120 \u00F7 12 P/YR)"},
   };
   for (const auto& c : cases) {
     Desk d;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,6 +52,12 @@ TEST(KeyDriverOptions, TheCommandLineTable) {
       {{"--batch", "--jobs", "0"}, DriverAction::Bad, "bad number of jobs '0'"},
       {{"--batch", "--jobs", "2.5"}, DriverAction::Bad, "bad number of jobs"},
       {{"--batch", "--line-seconds", "-1"}, DriverAction::Bad, "bad time '-1'"},
+      {{"--job", "Plant B", "--save", "RCL", "PV"}, DriverAction::Run, ""},
+      {{"--job"}, DriverAction::Bad, "needs a value"},
+      {{"--job", "A", "--state", "f"}, DriverAction::Bad, "--job and --state both name a state"},
+      {{"--save", "1"}, DriverAction::Bad, "--save saves the job --job names"},
+      {{"--batch", "--new-job", "A"}, DriverAction::Bad, "it takes no --save or --new-job"},
+      {{"--list-jobs"}, DriverAction::Run, ""},
   };
   for (const OptionCase& c : cases) {
     DriverOptions options;
@@ -153,3 +161,54 @@ TEST(KeyDriverState, KeepsTheStatisticsSumsBesideTheStateFile) {
 }
 
 }  // namespace
+
+// --job runs in a job's state, only read unless --save; --new-job makes one; --save waits
+// for no one: while a calculator holds the state folder it is refused. A name no job has
+// is a one-line error of the command line (status 2), and --list-jobs writes every name on
+// one line whatever it holds.
+TEST(KeyDriverJobs, RunsInAJobReadOnlyUnlessSaved) {
+  const fs::path dir = fs::temp_directory_path() / ("kalvex-jobs-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  setenv("XDG_STATE_HOME", dir.c_str(), 1);
+  auto run = [](DriverOptions options, const std::string& keys) { return RunDriverKeys(keys, options).Line; };
+  DriverOptions made;
+  made.Picture = false;
+  made.Job = "Plant\nB / ..";
+  made.NewJob = made.SaveJob = true;
+  EXPECT_EQ(run(made, "5 PV"), "pv=5.00");
+  EXPECT_EQ(run(made, "1"), "<no job made: there is a job named \u201CPlant\u23CEB / ..\u201D already>");
+  DriverOptions reading;
+  reading.Picture = false;
+  reading.Job = made.Job;
+  EXPECT_EQ(run(reading, "RCL PV 9 PV"), "pv=9.00");
+  EXPECT_EQ(run(reading, "RCL PV"), "pv=5.00");  // only read
+  DriverOptions saving = reading;
+  saving.SaveJob = true;
+  EXPECT_EQ(run(saving, "7 PV"), "pv=7.00");
+  EXPECT_EQ(run(reading, "RCL PV"), "pv=7.00");
+  {
+    const int lock = LockFolder((dir / "kalvex-se").string());
+    ASSERT_GE(lock, 0);
+    EXPECT_NE(run(saving, "8 PV").find("in use by a running calculator"), std::string::npos);
+    EXPECT_EQ(run(reading, "RCL PV"), "pv=7.00");  // reading needs no lock
+    UnlockFolder(lock);
+  }
+  DriverOptions unknown;
+  unknown.Picture = false;
+  unknown.Job = "Plant B";
+  KeyDriver driver(unknown);
+  std::string error;
+  EXPECT_FALSE(driver.Start(error));
+  EXPECT_EQ(driver.FailureStatus(), 2);
+  EXPECT_EQ(error, "no job named 'Plant B' (kalvex-keys --list-jobs lists them)");
+  const std::string listed = JobListText();
+  EXPECT_EQ(listed.substr(0, listed.find('\n')), "name\tfolder\tlast changed\tsummary");
+  EXPECT_NE(listed.find("\nMain\t" + (dir / "kalvex-se").string() + "\t"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("\nPlant\\nB / ..\t" + (dir / "kalvex-se" / "jobs" / "job-1").string() + "\t"),
+            std::string::npos)
+      << listed;
+  EXPECT_NE(listed.find("\tPV 7.00\n"), std::string::npos) << listed;
+  unsetenv("XDG_STATE_HOME");
+  fs::remove_all(dir);
+}

@@ -19,6 +19,7 @@
 #include "keypad/queries.h"
 #include "platform/file_system.h"
 #include "platform/print_job.h"
+#include "text/utf8.h"
 #include "ui/print_pdf.h"
 
 namespace {
@@ -390,7 +391,7 @@ bool PromptKey(Application& app, const WindowEvent& event) {
                                                   : "not saved");
       return true;
     case WindowKey::Backspace:
-      if (!p.Prompt.empty()) p.Prompt.pop_back();
+      EraseFromPrompt(p.Prompt);
       p.ConfirmReplace = false;
       return true;
     case WindowKey::Space:
@@ -403,13 +404,10 @@ bool PromptKey(Application& app, const WindowEvent& event) {
       return true;  // the calculator's keys wait while the name is asked for
   }
   const char32_t c = event.Character;
-  if (c < 0x20 || c == 0x7F || c == u' ' || p.Prompt.size() >= 1024) return true;
-  if (c > 0xFFFF) {
-    p.Prompt.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-    p.Prompt.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-  } else {
-    p.Prompt.push_back(static_cast<char16_t>(c));
-  }
+  if (c == u' ') return true;  // the space came as its key, above
+  std::string typed;
+  AppendUtf8(typed, c);
+  AddToPrompt(p.Prompt, typed);
   p.ConfirmReplace = false;
   return true;
 }
@@ -596,8 +594,24 @@ void OnYearView(Application& app, const WindowEvent&) {
   Show(app);
 }
 
+bool PasteIntoPrompt(Application& app) {
+  PanelState& p = app.Panel;
+  if (!p.Open || !p.Prompting) return false;
+  // What is being named or dated takes the paste, not the calculator behind it.
+  const ClipboardContent clipboard = ReadClipboard(kPromptLimit * 4);
+  if (clipboard.What == ClipboardRead::TooLong) {
+    SayInPanel(app, "the copied text is longer than an answer here can be", true);
+  } else if (clipboard.What == ClipboardRead::NotText || !AddToPrompt(p.Prompt, clipboard.Bytes)) {
+    SayInPanel(app, ToUtf8(kPasteNotText), true);
+  } else {
+    p.ConfirmReplace = false;
+  }
+  Show(app);
+  return true;
+}
+
 void OnPasteFlows(Application& app, const WindowEvent&) {
-  if (app.StylusDown) return;
+  if (app.StylusDown || PasteIntoPrompt(app)) return;
   if (!app.Panel.Open || app.Panel.Page != DeskPage::Flows) {
     // Pasting many flows unseen would surprise: the page comes first.
     OpenPanel(app, true);

@@ -401,7 +401,7 @@ void OnCopy(Application& app, const WindowEvent&) {
 
 void OnPaste(Application& app, const WindowEvent&) {
   StopWindowTimer(kKeyMapTimerId);
-  if (app.StylusDown) return;
+  if (app.StylusDown || PasteIntoPrompt(app)) return;
   const ClipboardContent clipboard = ReadClipboard(kPasteLimit);
   switch (clipboard.What) {
     case ClipboardRead::TooLong:

@@ -63,6 +63,9 @@ void OnPanelPage(Application& app, const WindowEvent& event);
 // PgUp, PgDn, Home, End, Up, Down, Left and Right while the panel is open; the file name
 // while it is asked for. True when the panel took the key.
 bool PanelTakesKey(Application& app, const WindowEvent& event);
+// Ctrl+V or Ctrl+Shift+V while the panel asks for a name or a date: the clipboard's first
+// line goes into the answer. False when nothing is asked (the paste is the calculator's).
+bool PasteIntoPrompt(Application& app);
 // Ctrl+Shift+C, Ctrl+S, Ctrl+Shift+V, Ctrl+Shift+Delete.
 void OnCopyTable(Application& app, const WindowEvent& event);
 void OnSaveTable(Application& app, const WindowEvent& event);

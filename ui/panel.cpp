@@ -2,8 +2,10 @@
 #include "ui/panel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "calculator/text.h"
+#include "text/utf8.h"
 #include "ui/calculator_view.h"
 #include "ui/print_pdf.h"
 
@@ -112,6 +114,32 @@ void PaintButtons(Surface& g, const PanelState& p, const Font& text, int u) {
 }
 
 }  // namespace
+
+bool AddToPrompt(std::u16string& prompt, std::string_view utf8) {
+  const std::optional<std::u32string> text = DecodeUtf8(utf8);
+  if (!text) return false;
+  for (char32_t c : *text) {
+    if (c == U'\n' || c == U'\r') break;
+    if (c == U'\t') c = U' ';
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) continue;
+    const size_t units = c > 0xFFFF ? 2 : 1;
+    if (prompt.size() + units > kPromptLimit) break;
+    if (c > 0xFFFF) {
+      prompt.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      prompt.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      prompt.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return true;
+}
+
+void EraseFromPrompt(std::u16string& prompt) {
+  if (prompt.empty()) return;
+  const bool low = prompt.back() >= 0xDC00 && prompt.back() <= 0xDFFF;
+  prompt.pop_back();
+  if (low && !prompt.empty() && prompt.back() >= 0xD800 && prompt.back() <= 0xDBFF) prompt.pop_back();
+}
 
 Table PanelTable(const PanelState& p, const CalcState& s) {
   return p.Page == DeskPage::Jobs ? p.Jobs : PageTable(s, p.Page, p.Schedule);

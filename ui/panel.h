@@ -55,6 +55,15 @@ struct PanelState {
   int PaymentsScale = 0;
 };
 
+// The prompt's longest answer, in UTF-16 units.
+constexpr size_t kPromptLimit = 1024;
+// Typed or pasted text added to the prompt's answer: the first line of it, a tab as a
+// space, other control characters left out, up to kPromptLimit. False (the answer as it
+// was) for bytes that are not UTF-8.
+bool AddToPrompt(std::u16string& prompt, std::string_view utf8);
+// Backspace in the prompt: the last character, both halves of one outside the BMP.
+void EraseFromPrompt(std::u16string& prompt);
+
 // The table of the page shown: the jobs page's rows, or the state's table for the others.
 Table PanelTable(const PanelState& p, const CalcState& s);
 

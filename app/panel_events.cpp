@@ -51,8 +51,8 @@ void OpenPanel(Application& app, bool open) {
 
 void ShowPage(Application& app, DeskPage page) {
   app.Panel.Page = page;
-  // The tape is read from its newest line; the other pages from their top.
-  app.Panel.Scroll = page == DeskPage::Tape ? -1 : 0;
+  // The tape and the points are read from their newest line; the other pages from their top.
+  app.Panel.Scroll = page == DeskPage::Tape || page == DeskPage::Statistics ? -1 : 0;
   app.Panel.ScrollX = 0;
   app.Panel.Selected = -1;
   app.Panel.Status.clear();
@@ -77,6 +77,40 @@ void StoreIntoFlow(Application& app, bool count) {
     SayInPanel(app, "CF" + std::to_string(row) + ": " + ToUtf8(Displayed(app.State).Line), true);
   } else {
     SayInPanel(app, (count ? "N" : "CF") + std::to_string(row) + " changed as STO CF would; Ctrl+Z undoes");
+  }
+}
+
+// The statistics page's Σ− of the point chosen, as the key would take it out.
+void RemoveChosenPoint(Application& app) {
+  const int entry = StatEntryOfRow(app.State, app.Panel.Selected);
+  if (entry < 0) {
+    SayInPanel(app, "choose a point first: click its row", true);
+    return;
+  }
+  std::string refusal;
+  app.Session.Edit("\u03A3\u2212", [entry, &refusal](CalcState& s) { refusal = RemoveListedPoint(s, static_cast<size_t>(entry)); });
+  if (!refusal.empty()) {
+    SayInPanel(app, refusal, true);
+    return;
+  }
+  app.Panel.Selected = -1;
+  app.Panel.Scroll = -1;
+  SayInPanel(app, "entry " + std::to_string(entry + 1) + " taken out with \u03A3\u2212; Ctrl+Z undoes");
+}
+
+void ToggleChart(Application& app) {
+  bool& on = app.Panel.Charts[static_cast<int>(app.Panel.Page)];
+  on = !on;
+  SayInPanel(app, on ? "the chart is shown above the rows" : "the chart is hidden");
+}
+
+// The rows a click or the arrows may choose on each page.
+int LastChoosableRow(const Application& app) {
+  switch (app.Panel.Page) {
+    case DeskPage::Flows: return LastListedFlow(app.State);
+    case DeskPage::Statistics: return static_cast<int>(app.State.Points.Size()) - 1;
+    case DeskPage::Schedule: return app.Panel.Layout.TotalRows - 1;
+    default: return -1;
   }
 }
 
@@ -257,7 +291,7 @@ void OnPanelClick(Application& app, int x, int y) {
       ShowPage(app, static_cast<DeskPage>(hit.Index));
       break;
     case PanelHit::What::Row:
-      if (app.Panel.Page == DeskPage::Flows && hit.Index <= LastListedFlow(app.State)) {
+      if (hit.Index <= LastChoosableRow(app)) {
         app.Panel.Selected = hit.Index;
         app.Panel.Status.clear();
       }
@@ -275,6 +309,8 @@ void OnPanelClick(Application& app, int x, int y) {
         case PanelButton::YearView:
         case PanelButton::CloseBalance:
         case PanelButton::CalendarYears: ToggleSchedule(app, hit.Button); break;
+        case PanelButton::Chart: ToggleChart(app); break;
+        case PanelButton::RemovePoint: RemoveChosenPoint(app); break;
       }
       break;
     case PanelHit::What::Nothing:
@@ -322,9 +358,9 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
     case WindowKey::Up:
     case WindowKey::Down: {
       const int step = event.Key == WindowKey::Up ? -1 : 1;
-      if (p.Page == DeskPage::Flows && LastListedFlow(app.State) >= 0) {
-        // On the cash-flow page the arrows choose the flow, and keep it in sight.
-        const int last = LastListedFlow(app.State);
+      if ((p.Page == DeskPage::Flows || p.Page == DeskPage::Statistics) && LastChoosableRow(app) >= 0) {
+        // On the cash-flow and statistics pages the arrows choose the row, and keep it in sight.
+        const int last = LastChoosableRow(app);
         p.Selected = std::clamp(p.Selected < 0 ? 0 : p.Selected + step, 0, last);
         const PanelLayout& l = p.Layout;
         if (p.Selected < l.FirstRow) ScrollPanel(p, p.Selected - l.FirstRow);
@@ -395,7 +431,8 @@ void OnYearView(Application& app, const WindowEvent&) {
 
 void OnPasteFlows(Application& app, const WindowEvent&) {
   if (app.StylusDown) return;
-  if (!app.Panel.Open || app.Panel.Page != DeskPage::Flows) {
+  const bool points = app.Panel.Open && app.Panel.Page == DeskPage::Statistics;
+  if (!points && (!app.Panel.Open || app.Panel.Page != DeskPage::Flows)) {
     // Pasting many flows unseen would surprise: the page comes first.
     OpenPanel(app, true);
     ShowPage(app, DeskPage::Flows);
@@ -410,11 +447,11 @@ void OnPasteFlows(Application& app, const WindowEvent&) {
   } else if (clipboard.What == ClipboardRead::NotText) {
     pasted.Message = ToUtf8(kPasteNotText);
   } else {
-    pasted = app.Session.PasteFlows(clipboard.Bytes);
+    pasted = points ? app.Session.PastePoints(clipboard.Bytes) : app.Session.PasteFlows(clipboard.Bytes);
   }
   if (pasted.Done) {
     app.Panel.Selected = -1;
-    app.Panel.Scroll = 0;
+    app.Panel.Scroll = points ? -1 : 0;
     SayInPanel(app, pasted.Message + (pasted.Partly ? "" : "; Ctrl+Z undoes"), pasted.Partly);
   } else {
     SayInPanel(app, pasted.Message, true);

@@ -42,9 +42,10 @@ struct Table {
   std::string Note;
 };
 
-enum class DeskPage { Tape = 0, Schedule = 1, Flows = 2, Registers = 3 };
-constexpr int kDeskPageCount = 4;
-std::string_view DeskPageName(DeskPage page);  // "tape", "schedule", "flows", "registers"
+enum class DeskPage { Tape = 0, Schedule = 1, Flows = 2, Registers = 3, Statistics = 4 };
+constexpr int kDeskPageCount = 5;
+// "tape", "schedule", "flows", "registers", "statistics"
+std::string_view DeskPageName(DeskPage page);
 
 // The schedule covers what AMORT's INPUT range can: periods 1 to 999.
 constexpr int kScheduleLimit = 999;
@@ -81,7 +82,29 @@ Table FlowsTable(const CalcState& s);
 // The flow rows are 0..LastListedFlow, flow j in row j.
 int LastListedFlow(const CalcState& s);
 Table RegistersTable(const CalcState& s);
+// Every Σ+ and Σ− kept (entry number, x, y with two-variable data, the key), then the
+// results n, x̄, sx (and ȳ, sy, r, m with two-variable data) as the keys give them.
+Table StatisticsTable(const CalcState& s);
+
+// A statistics result as its key gives it: the value, or the key's message.
+struct StatResult {
+  std::string Name;   // "n", "x̄", ...
+  bool Ok = false;
+  double Value = 0.0;
+  std::string Error;  // UTF-8: "empty list", "error: statistics"
+};
+// The results the statistics page lists, worked out by the keys' own operations on a copy
+// of the values (so always the digits the keys show).
+std::vector<StatResult> StatisticsResults(const CalcState& s);
+// The points the sums hold now, as far as the list knows them: each Σ+ not taken back by
+// a later Σ− of the same point, in the order entered.
+std::vector<StatPoint> LivePoints(const StatPointList& list);
+// Whether the list accounts for every point the sums hold (nothing dropped, no point
+// entered before the list was kept); when not, StatisticsTable's note says so.
+bool PointListComplete(const CalcState& s);
 Table PageTable(const CalcState& s, DeskPage page, const ScheduleOptions& schedule = {});
+// The entry of a statistics table row (the list's index), or -1 for a result row.
+int StatEntryOfRow(const CalcState& s, int row);
 
 // A number as it leaves the program: full precision (the shortest text that reads back as
 // the same double), "." radix, no grouping, E notation where needed.

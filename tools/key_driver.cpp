@@ -79,12 +79,16 @@ DriverAction ParseCommandLine(std::span<const char* const> args, DriverOptions& 
     };
     if (a == "--help" || a == "-h") return DriverAction::ShowUsage;
     if (a == "--version") return DriverAction::ShowVersion;
-    const DeskPage pages[] = {DeskPage::Tape, DeskPage::Schedule, DeskPage::Flows, DeskPage::Registers};
+    const DeskPage pages[] = {DeskPage::Tape, DeskPage::Schedule, DeskPage::Flows, DeskPage::Registers,
+                              DeskPage::Statistics};
     const auto page = std::find_if(std::begin(pages), std::end(pages),
-                                   [&a](DeskPage p) { return a == "--" + std::string(DeskPageName(p)); });
+                                   [&a](DeskPage p) {
+                                     return a == "--" + std::string(DeskPageName(p)) ||
+                                            (p == DeskPage::Statistics && a == "--stats");
+                                   });
     if (page != std::end(pages)) {
       if (options.Table >= 0 && options.Table != static_cast<int>(*page)) {
-        error = "one table at a time: --tape, --schedule, --flows or --registers";
+        error = "one table at a time: --tape, --schedule, --flows, --registers or --stats";
         return DriverAction::Bad;
       }
       options.Table = static_cast<int>(*page);
@@ -138,9 +142,9 @@ DriverAction ParseCommandLine(std::span<const char* const> args, DriverOptions& 
       std::string v;
       if (!value(v)) return DriverAction::Bad;
       const auto named = std::find_if(std::begin(pages), std::end(pages),
-                                      [&v](DeskPage p) { return v == DeskPageName(p); });
+                                      [&v](DeskPage p) { return v == DeskPageName(p) || (p == DeskPage::Statistics && v == "stats"); });
       if (named == std::end(pages)) {
-        error = "bad panel page " + QuotedForMessage(v) + " (tape, schedule, flows or registers)";
+        error = "bad panel page " + QuotedForMessage(v) + " (tape, schedule, flows, registers or statistics)";
         return DriverAction::Bad;
       }
       options.Panel = static_cast<int>(*named);
@@ -223,7 +227,7 @@ std::string DriverUsageText() {
          "                     (with --batch: read once, never written)\n"
          "  --screenshot FILE  write the window's picture as a PNG file at the end\n"
          "  --panel PAGE       the screenshot shows the panel open beside the picture at PAGE:\n"
-         "                     tape, schedule, flows or registers (as F2 shows it)\n"
+         "                     tape, schedule, flows, registers or statistics (as F2 shows it)\n"
          "  --trace            one line per token: the token, the display, the annunciators, x\n"
          "  --csv              one CSV row per token: token,display,annunciators,x; with a\n"
          "                     table below, the table as CSV instead\n"
@@ -232,6 +236,8 @@ std::string DriverUsageText() {
          "                     period, payment, interest, principal, balance, year subtotals, total\n"
          "  --flows            ... the cash-flow list: flow, amount, count, periods; I/YR, NPV, IRR/YR\n"
          "  --registers        ... R0-R9, M, the TVM registers, P/YR, BEGIN/END, business, sums\n"
+         "  --stats            ... the statistics points as entered (entry, x, y, key: \u03A3+ or\n"
+         "                     \u03A3\u2212), then n, x\u0304, sx (and y\u0304, sy, r, m for two variables)\n"
          "  --close-balance    the schedule's last payment clears the balance to 0 (a fractional N\n"
          "                     ends with a smaller payment, FV is paid with it); marked as closing\n"
          "  --first-date DATE  the first payment's date, YYYY-MM-DD: each period gets its date,\n"
@@ -241,9 +247,9 @@ std::string DriverUsageText() {
          "  --year-view        the schedule with one row per year\n"
          "                     (with --state, the schedule's settings kept beside the state file\n"
          "                     apply too; these options override them for this run)\n"
-         "  --pdf FILE         write the table (the schedule unless --tape, --flows or --registers\n"
-         "                     names another) as a PDF: A4 or Letter by the locale, the inputs on\n"
-         "                     every page\n"
+         "  --pdf FILE         write the table (the schedule unless --tape, --flows, --registers\n"
+         "                     or --stats names another) as a PDF: A4 or Letter by the locale, the\n"
+         "                     inputs on every page\n"
          "  --print            send the same PDF to the default printer with CUPS's lp\n"
          "  -h, --help         this text\n"
          "  --version          the version\n"
@@ -265,7 +271,9 @@ std::string DriverUsageText() {
          "  tick fires the one-second timer (the CLEAR ALL reminder, the held mantissa)\n"
          "  undo and redo take back the last change, or put it back (Ctrl+Z, Ctrl+Shift+Z)\n"
          "  paste:TEXT pastes TEXT as Ctrl+V does; pasteflows:TEXT as a column of cash flows\n"
-         "    (Ctrl+Shift+V); in TEXT \\n \\r \\t \\s (space) \\\\ and \\xHH (any byte)\n"
+         "    (Ctrl+Shift+V on the flows page); pastepoints:TEXT as statistics points, one\n"
+         "    column or two (x TAB y) a line (Ctrl+Shift+V on the statistics page)\n"
+         "    in TEXT \\n \\r \\t \\s (space) \\\\ and \\xHH (any byte)\n"
          "\n"
          "Output: the display line, the lit annunciators in brackets, and x= with the value; with a\n"
          "table option the table alone (numbers in full precision, \".\" radix, no grouping).\n"

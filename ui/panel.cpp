@@ -136,7 +136,8 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
     }
   }
   const PanelView view{.Page = p.Page, .Scroll = p.Scroll, .ScrollX = p.ScrollX, .Prompting = p.Prompting,
-                       .Status = StatusText(p, t), .Schedule = p.Schedule};
+                       .Status = StatusText(p, t), .Schedule = p.Schedule,
+                       .Chart = p.Charts[static_cast<int>(p.Page)]};
   p.Layout = LayOutPanel(view, t, shown, width, height, scale,
                          [&text](std::u16string_view piece) { return TextWidth(text, std::u16string(piece)); },
                          FontCellHeight(text));
@@ -164,7 +165,7 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
     if (row.Kind == RowKind::Subtotal) paper = kSubtotalPaper;
     if (row.Kind == RowKind::Total) paper = kTotalPaper;
     if (row.Kind == RowKind::Closing) paper = kClosingPaper;
-    if (p.Page == DeskPage::Flows && l.FirstRow + r == p.Selected) paper = kSelectedPaper;
+    if (p.Page != DeskPage::Tape && p.Page != DeskPage::Registers && l.FirstRow + r == p.Selected) paper = kSelectedPaper;
     FillRect(g, 1, top, width, top + l.RowHeight, paper);
     for (size_t c = 0; c < row.Cells.size() && c < t.Columns.size(); ++c) {
       // A word among figures (BEGIN or END) lines up with them.

@@ -43,6 +43,7 @@ std::string PrintTitle(DeskPage page) {
     case DeskPage::Schedule: return "Kalvex SE \u2014 amortization schedule";
     case DeskPage::Flows: return "Kalvex SE \u2014 cash flows";
     case DeskPage::Registers: return "Kalvex SE \u2014 registers";
+    case DeskPage::Statistics: return "Kalvex SE \u2014 statistics";
   }
   return "Kalvex SE";
 }

@@ -148,6 +148,17 @@ DriverAction ParseCommandLine(std::span<const char* const> args, DriverOptions& 
         return DriverAction::Bad;
       }
       options.Panel = static_cast<int>(*named);
+    } else if (a == "--chart") {
+      options.Chart = true;
+    } else if (a == "--row") {
+      std::string v;
+      if (!value(v)) return DriverAction::Bad;
+      const bool digits = !v.empty() && v.size() <= 6 && v.find_first_not_of("0123456789") == std::string::npos;
+      if (!digits || std::stoi(v) < 1) {
+        error = "bad row " + QuotedForMessage(v) + " (a row number from 1)";
+        return DriverAction::Bad;
+      }
+      options.Selected = std::stoi(v) - 1;
     } else if (a == "--batch") {
       options.Batch = true;
       // The file is optional: without one (or with "-") the lines come from standard input.
@@ -228,6 +239,9 @@ std::string DriverUsageText() {
          "  --screenshot FILE  write the window's picture as a PNG file at the end\n"
          "  --panel PAGE       the screenshot shows the panel open beside the picture at PAGE:\n"
          "                     tape, schedule, flows, registers or statistics (as F2 shows it)\n"
+         "  --chart            ... with the page's chart above its rows (schedule, flows, statistics)\n"
+         "  --row N            ... with row N chosen, as a click chooses it (the schedule's chart\n"
+         "                     marks its period)\n"
          "  --trace            one line per token: the token, the display, the annunciators, x\n"
          "  --csv              one CSV row per token: token,display,annunciators,x; with a\n"
          "                     table below, the table as CSV instead\n"
@@ -392,7 +406,10 @@ bool KeyDriver::Finish(std::string& error) {
   if (!options_.StateFile.empty() && !SaveAtClose(keeper_, session_.State())) {
     error = !keeper_.State.Problem.empty()
                 ? "cannot write the state file " + QuotedForMessage(options_.StateFile) + ": " + keeper_.State.Problem
-                : "cannot write the statistics sums " + QuotedForMessage(keeper_.Sums.Path) + ": " + keeper_.Sums.Problem;
+                : !keeper_.Sums.Problem.empty()
+                      ? "cannot write the statistics sums " + QuotedForMessage(keeper_.Sums.Path) + ": " + keeper_.Sums.Problem
+                      : "cannot write the statistics points " + QuotedForMessage(keeper_.Points.Path) + ": " +
+                            keeper_.Points.Problem;
     return false;
   }
   if (!startError_.empty()) {
@@ -403,7 +420,9 @@ bool KeyDriver::Finish(std::string& error) {
   PanelState panel;
   panel.Open = options_.Panel >= 0;
   if (panel.Open) panel.Page = static_cast<DeskPage>(options_.Panel);
-  panel.Scroll = panel.Page == DeskPage::Tape ? -1 : 0;
+  panel.Scroll = panel.Page == DeskPage::Tape || panel.Page == DeskPage::Statistics ? -1 : 0;
+  panel.Charts[static_cast<int>(panel.Page)] = options_.Chart;
+  panel.Selected = options_.Selected;
   panel.Schedule = schedule_;
   SurfaceHandle picture = options_.Screenshot.empty() ? nullptr : WindowPicture(*view_, panel, session_.State());
   if (!options_.Screenshot.empty() && (!picture || !SavePng(*picture, options_.Screenshot, &why))) {

@@ -5,6 +5,7 @@
 
 #include "calculator/text.h"
 #include "ui/calculator_view.h"
+#include "ui/chart_view.h"
 #include "ui/print_pdf.h"
 
 namespace {
@@ -145,8 +146,19 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
   p.ScrollX = l.ScrollX;
 
   PaintTabs(g, p, *p.TabFont, u);
+  if (l.ChartRect.Right > l.ChartRect.Left) {
+    // The row the chart marks: the one chosen, else the first in sight.
+    const int row = p.Selected >= 0 ? p.Selected : l.FirstRow;
+    const Chart chart = PageChart(s, p.Page, p.Schedule, t, row);
+    const ChartLayout placed = LayOutChart(chart, s, l.ChartRect, scale,
+                                           [&text](std::u16string_view piece) { return TextWidth(text, piece); },
+                                           FontCellHeight(text));
+    PaintChart(g, chart, placed, text, scale);
+    FillRect(g, l.ChartRect.Left, l.ChartRect.Bottom, l.ChartRect.Right, l.ChartRect.Bottom + 1, kEdge);
+  }
   const uint32_t ink = StatusInk(p, t);
-  const int statusLine = (l.HeaderTop - 2 * u - l.StatusTop) / std::max<int>(1, static_cast<int>(l.StatusLines.size()));
+  const int statusEnd = l.ChartRect.Bottom > l.ChartRect.Top ? l.ChartRect.Top : l.HeaderTop;
+  const int statusLine = (statusEnd - 2 * u - l.StatusTop) / std::max<int>(1, static_cast<int>(l.StatusLines.size()));
   for (size_t i = 0; i < l.StatusLines.size(); ++i) {
     const int top = l.StatusTop + static_cast<int>(i) * statusLine;
     DrawTextOpaque(g, text, 3 * u, top + (statusLine - FontCellHeight(text)) / 2, l.StatusLines[i], ink, kPaper);

@@ -197,7 +197,7 @@ void SavePrompted(Application& app) {
   std::string why;
   std::string what;
   if (app.Panel.Asks == Asking::PdfFile) {
-    if (!PagePdf(app.State, page, app.Panel.Schedule, bytes, why)) {
+    if (!PagePdf(app.State, page, app.Panel.Schedule, bytes, why, app.Panel.Charts[static_cast<int>(page)])) {
       SayInPanel(app, "no PDF made: " + why, true);
       app.Panel.ConfirmReplace = false;
       return;
@@ -410,7 +410,7 @@ void OnPrintPage(Application& app, const WindowEvent&) {
   const DeskPage page = app.Panel.Page;
   std::vector<uint8_t> pdf;
   std::string why;
-  if (!PagePdf(app.State, page, app.Panel.Schedule, pdf, why)) {
+  if (!PagePdf(app.State, page, app.Panel.Schedule, pdf, why, app.Panel.Charts[static_cast<int>(page)])) {
     SayInPanel(app, "not printed: " + why, true);
   } else {
     const PrintOutcome printed = PrintPdf(pdf, PrintTitle(page));

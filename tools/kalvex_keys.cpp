@@ -64,7 +64,7 @@ bool PrintedTable(KeyDriver& driver, const DriverOptions& options) {
   const DeskPage page = options.Table >= 0 ? static_cast<DeskPage>(options.Table) : DeskPage::Schedule;
   std::vector<uint8_t> pdf;
   std::string why;
-  if (!PagePdf(driver.State(), page, driver.Schedule(), pdf, why)) {
+  if (!PagePdf(driver.State(), page, driver.Schedule(), pdf, why, options.Chart)) {
     std::fprintf(stderr, "kalvex-keys: cannot make the PDF: %s\n", why.c_str());
     return false;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "calculator/text.h"
+#include "platform/pdf_document.h"
 
 namespace {
 
@@ -162,5 +163,80 @@ void PaintChart(Surface& g, const Chart& chart, const ChartLayout& l, const Font
   if (!l.XName.empty()) {
     const int w = TextWidth(font, l.XName);
     DrawTextOpaque(g, font, a.Right - w - u, l.LegendTop + textTop, l.XName, kFaint, kPaper);
+  }
+}
+
+void PaintChartPdf(PdfDocument& d, const Chart& chart, const ChartLayout& l, double size) {
+  const LayoutRect& a = l.Area;
+  const double lift = size * 0.35;  // from a text's middle to its baseline
+  if (!l.Empty.empty()) {
+    const std::string empty = ToUtf8(l.Empty);
+    d.Text(a.Left + ((a.Right - a.Left) - d.TextWidth(empty, size, false)) / 2, (a.Top + a.Bottom) / 2.0 + lift, empty, size,
+           false, kFaint);
+    return;
+  }
+  const LayoutRect& p = l.Plot;
+  constexpr double kHair = 0.5;
+  for (const ChartTickPlace& t : l.YTicks) {
+    d.FillRect(p.Left, t.Pixel - kHair / 2, p.Right - p.Left, kHair, kGrid);
+    const std::string text = ToUtf8(t.Text);
+    d.Text(p.Left - 3 - d.TextWidth(text, size, false), t.Pixel + lift, text, size, false, kFaint);
+  }
+  for (const ChartTickPlace& t : l.XTicks) {
+    d.FillRect(t.Pixel - kHair / 2, p.Top, kHair, p.Bottom - p.Top, kGrid);
+    const std::string text = ToUtf8(t.Text);
+    const double w = d.TextWidth(text, size, false);
+    d.Text(std::clamp(t.Pixel - w / 2, static_cast<double>(a.Left), a.Right - w), l.XLabelsTop + l.LineHeight / 2.0 + lift,
+           text, size, false, kFaint);
+  }
+  const double zero = chart.YMin < 0 && chart.YMax > 0 ? MapY(chart, p, 0.0) : p.Bottom;
+  d.FillRect(p.Left, zero - kHair / 2, p.Right - p.Left, kHair * 1.5, kAxis);
+  d.FillRect(p.Left - kHair / 2, p.Top, kHair * 1.5, p.Bottom - p.Top, kAxis);
+  for (const ChartMarkPlace& m : l.Marks) {
+    if (m.Across && m.X >= p.Left && m.X <= p.Right) d.FillRect(m.X - kHair / 2, p.Top, kHair, p.Bottom - p.Top, kMarkLine);
+  }
+  for (size_t i = 0; i < chart.Series.size() && i < l.SeriesX.size(); ++i) {
+    const ChartSeries& series = chart.Series[i];
+    const uint32_t ink = ChartInkColour(series.Ink);
+    // Kept to the plot as the picture clips them: values beyond the range are drawn at its edge.
+    std::vector<double> xs = l.SeriesX[i], ys = l.SeriesY[i];
+    for (double& y : ys) y = std::clamp(y, static_cast<double>(p.Top), static_cast<double>(p.Bottom));
+    if (series.Kind == SeriesKind::Line) {
+      d.Polyline(xs.data(), ys.data(), xs.size(), 1.2, ink);
+    } else {
+      for (size_t k = 0; k < xs.size(); ++k) d.Disc(xs[k], ys[k], 1.6, ink);
+    }
+  }
+  for (const ChartMarkPlace& m : l.Marks) {
+    const std::string label = ToUtf8(m.Label);
+    const double w = d.TextWidth(label, size, false);
+    if (m.Across) {
+      d.Text(std::clamp(m.X + 2, static_cast<double>(p.Left), p.Right - w), p.Top + size, label, size, false, kInk);
+      continue;
+    }
+    d.Disc(m.X, m.Y, 2.6, kInk);
+    d.Disc(m.X, m.Y, 1.4, kPaper);
+    d.Text(std::clamp(m.X - w / 2, static_cast<double>(p.Left), p.Right - w), std::max<double>(p.Top + size, m.Y - 4), label,
+           size, false, kInk);
+  }
+  double x = a.Left;
+  const double mid = l.LegendTop + l.LineHeight / 2.0;
+  for (const ChartSeries& series : chart.Series) {
+    const std::string name = ToUtf8(FromUtf8(series.Name));
+    const uint32_t ink = ChartInkColour(series.Ink);
+    if (series.Kind == SeriesKind::Line) {
+      const double xs[2] = {x + 1, x + 10};
+      const double ys[2] = {mid, mid};
+      d.Polyline(xs, ys, 2, 1.2, ink);
+    } else {
+      d.Disc(x + 5, mid, 1.6, ink);
+    }
+    x += 13;
+    d.Text(x, mid + lift, name, size, false, kInk);
+    x += d.TextWidth(name, size, false) + 8;
+  }
+  if (!l.XName.empty()) {
+    const std::string name = ToUtf8(l.XName);
+    d.Text(a.Right - d.TextWidth(name, size, false), mid + lift, name, size, false, kFaint);
   }
 }

@@ -50,3 +50,8 @@ uint32_t ChartInkColour(ChartInk ink);
 
 // Paints a laid-out chart on the picture, on the panel's paper.
 void PaintChart(Surface& g, const Chart& chart, const ChartLayout& l, const Font& font, int scale);
+
+class PdfDocument;
+// The same chart on a PDF page, laid out in points (scale 1) with the document's font at
+// `size` points: lines as the PDF's own strokes, sharp at any zoom and on paper.
+void PaintChartPdf(PdfDocument& d, const Chart& chart, const ChartLayout& l, double size);

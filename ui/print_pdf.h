@@ -17,8 +17,9 @@ std::string PrintTitle(DeskPage page);
 // `height` points.
 PrintInput PrintInputFor(const CalcState& s, DeskPage page, const ScheduleOptions& schedule, double width,
                          double height);
-// The page as a PDF on the locale's paper; false with a reason.
+// The page as a PDF on the locale's paper; false with a reason. With `chart` (on a page
+// that has one), a first sheet holds the page's chart under the title and the inputs.
 bool PagePdf(const CalcState& s, DeskPage page, const ScheduleOptions& schedule, std::vector<uint8_t>& pdf,
-             std::string& why);
+             std::string& why, bool chart = false);
 // A table cell as the panel and the printed page show it: dates as the desktop writes them.
 std::string ShownCellText(const CalcState& s, const TableCell& cell);

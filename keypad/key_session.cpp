@@ -221,8 +221,10 @@ PastedFlowsOutcome KeySession::PastePoints(std::string_view text) {
   TypeChords(PointKeys(points));
   Settle(waitForSearches_);
   Show();
-  out.Done = !ShowsError(state_);
-  out.Message = out.Done ? PointsMessage(points) : "paste: " + ToUtf8(state_.MessageText);
+  // The points were typed (one step Ctrl+Z takes back), even where a key refused one.
+  out.Done = true;
+  out.Partly = ShowsError(state_);
+  out.Message = out.Partly ? "paste stopped: " + ToUtf8(state_.MessageText) : PointsMessage(points);
   return out;
 }
 

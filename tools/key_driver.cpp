@@ -423,6 +423,7 @@ bool KeyDriver::Finish(std::string& error) {
   panel.Scroll = panel.Page == DeskPage::Tape || panel.Page == DeskPage::Statistics ? -1 : 0;
   panel.Charts[static_cast<int>(panel.Page)] = options_.Chart;
   panel.Selected = options_.Selected;
+  if (panel.Selected >= 0) panel.Scroll = panel.Selected;  // the row chosen in sight, at the top
   panel.Schedule = schedule_;
   SurfaceHandle picture = options_.Screenshot.empty() ? nullptr : WindowPicture(*view_, panel, session_.State());
   if (!options_.Screenshot.empty() && (!picture || !SavePng(*picture, options_.Screenshot, &why))) {

@@ -59,6 +59,7 @@ constexpr Goal kGoals[] = {
     {"NPV profile of 20 flows of 99 sampled and drawn", "BM_NpvProfile20Flows", 16e-3, nullptr, 0},
     {"scatter of 100,000 points made and drawn", "BM_ScatterChart100k", 16e-3, nullptr, 0},
     {"statistics page of 100,000 entries computed", "BM_StatisticsTable100k", 16e-3, nullptr, 0},
+    {"statistics page of 100,000 entries computed and drawn", "BM_StatisticsPage100k", 16e-3, nullptr, 0},
     {"undo snapshot with 100,000 points", "BM_UndoSnapshot100kPoints", 50e-6, nullptr, 0},
     {"key press: S+ with 100,000 points", "BM_SigmaPlusWith100kPoints", 50e-6, nullptr, 0},
     // 100,000 TVM lines a second on this machine's two cores.

@@ -63,20 +63,27 @@ void DrawChart(benchmark::State& state, KeyDriver& driver, DeskPage page) {
   }
 }
 
+// The charts need the panel's font, not the calculator's picture.
+DriverOptions NoPicture() {
+  DriverOptions options;
+  options.Picture = false;
+  return options;
+}
+
 void BM_ScheduleChart999(benchmark::State& state) {
-  KeyDriver driver;
+  KeyDriver driver(NoPicture());
   if (Prepared(driver, state, "999 N 6 I/YR 100000 PV 0 FV PMT")) DrawChart(state, driver, DeskPage::Schedule);
 }
 BENCHMARK(BM_ScheduleChart999)->Unit(benchmark::kMillisecond);
 
 void BM_NpvProfile20Flows(benchmark::State& state) {
-  KeyDriver driver;
+  KeyDriver driver(NoPicture());
   if (Prepared(driver, state, kTwentyFlows)) DrawChart(state, driver, DeskPage::Flows);
 }
 BENCHMARK(BM_NpvProfile20Flows)->Unit(benchmark::kMillisecond);
 
 void BM_ScatterChart100k(benchmark::State& state) {
-  KeyDriver driver;
+  KeyDriver driver(NoPicture());
   if (!Prepared(driver, state, "1 INPUT 2 S+")) return;
   FillPoints(driver.State(), kStatPointLimit - 1);
   DrawChart(state, driver, DeskPage::Statistics);
@@ -94,6 +101,21 @@ void BM_StatisticsTable100k(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StatisticsTable100k)->Unit(benchmark::kMillisecond);
+
+// The statistics page with 100,000 entries drawn as the window draws it after each event.
+void BM_StatisticsPage100k(benchmark::State& state) {
+  KeyDriver driver(NoPicture());
+  if (!Prepared(driver, state, "1 INPUT 2 S+")) return;
+  FillPoints(driver.State(), kStatPointLimit - 1);
+  PanelState panel;
+  panel.Open = true;
+  panel.Page = DeskPage::Statistics;
+  for (auto _ : state) {
+    SurfaceHandle picture = DrawPanel(panel, driver.State(), kPanelBaseWidth * 2, 588, 2);
+    benchmark::DoNotOptimize(picture.get());
+  }
+}
+BENCHMARK(BM_StatisticsPage100k)->Unit(benchmark::kMillisecond);
 
 // What one undo step copies with a full points list: the values, the list's blocks shared.
 void BM_UndoSnapshot100kPoints(benchmark::State& state) {

@@ -217,39 +217,79 @@ struct Profile {
 
 int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// Samples [a, b] and its inside where the curve bends away from the chord (by `tolerance`)
-// or changes sign, to `depth` halvings: between two samples it ends up near straight, so
-// no pair of roots hides between samples of one sign.
-void Refine(const std::function<double(double)>& f, double a, double fa, double b, double fb, int depth, double tolerance,
-            std::vector<ChartPoint>& out) {
+// Where the samples turn (a sample lower, or higher, than both its neighbours) close
+// enough to 0 that the curve might cross and cross back between samples of one sign, the
+// two intervals beside the turn are halved, and again for the turns the new samples show,
+// up to `rounds` times: two rates close together are found wherever the curve turns between
+// them. Where it runs one way, a sign change shows between neighbouring samples anyway.
+void RefineTurns(const std::function<double(double)>& f, std::vector<ChartPoint>& samples, int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<bool> split(samples.size(), false);  // split[i]: halve [i, i + 1]
+    bool any = false;
+    for (size_t i = 1; i + 1 < samples.size(); ++i) {
+      const double before = samples[i].Y - samples[i - 1].Y, after = samples[i + 1].Y - samples[i].Y;
+      if (Sign(before) * Sign(after) >= 0) continue;
+      if (!(std::fabs(samples[i].Y) <= 2 * std::fmax(std::fabs(before), std::fabs(after)))) continue;
+      split[i - 1] = split[i] = true;
+      any = true;
+    }
+    if (!any) return;
+    std::vector<ChartPoint> finer;
+    finer.reserve(samples.size() * 2);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      finer.push_back(samples[i]);
+      if (i + 1 < samples.size() && split[i]) {
+        const double m = 0.5 * (samples[i].X + samples[i + 1].X);
+        if (m > samples[i].X && m < samples[i + 1].X) finer.push_back({m, f(m)});
+      }
+    }
+    samples.swap(finer);
+  }
+}
+
+// Samples [a, b] and its inside where the curve bends away from the chord by more than
+// `tolerance` (in the values' own units: a fraction of the plot's height), to `depth`
+// halvings, so that the polyline drawn through them follows the curve.
+void RefineBends(const std::function<double(double)>& f, double a, double fa, double b, double fb, int depth,
+                 double tolerance, double limit, std::vector<ChartPoint>& out) {
   const double m = 0.5 * (a + b);
   const double fm = f(m);
-  const double chord = 0.5 * (fa + fb);
-  const bool bends = !(std::fabs(fm - chord) <= tolerance * (std::fabs(fa) + std::fabs(fb) + std::fabs(fm)) * 0.5);
+  auto clipped = [limit](double v) { return std::clamp(v, -limit, limit); };
+  const bool outside = (fa > limit && fb > limit && fm > limit) || (fa < -limit && fb < -limit && fm < -limit);
+  const bool bends = std::fabs(clipped(fm) - 0.5 * (clipped(fa) + clipped(fb))) > tolerance;
   const bool turns = Sign(fa) != Sign(fm) || Sign(fm) != Sign(fb);
-  if (depth > 0 && (bends || (turns && depth > 0))) {
-    Refine(f, a, fa, m, fm, depth - 1, tolerance, out);
+  if (depth > 0 && !outside && (bends || turns)) {
+    RefineBends(f, a, fa, m, fm, depth - 1, tolerance, limit, out);
     out.push_back({m, fm});
-    Refine(f, m, fm, b, fb, depth - 1, tolerance, out);
+    RefineBends(f, m, fm, b, fb, depth - 1, tolerance, limit, out);
   } else {
     out.push_back({m, fm});
   }
 }
 
-std::vector<ChartPoint> Sampled(const std::function<double(double)>& f, double low, double high, int count, int depth,
-                                double tolerance) {
+template <typename Refine>
+std::vector<ChartPoint> Sampled(const std::function<double(double)>& f, double low, double high, int count,
+                                const Refine& refine) {
   std::vector<ChartPoint> out;
   double a = low, fa = f(low);
   out.push_back({a, fa});
   for (int i = 1; i <= count; ++i) {
     const double b = low + (high - low) * i / count;
     const double fb = f(b);
-    Refine(f, a, fa, b, fb, depth, tolerance, out);
+    refine(a, fa, b, fb, out);
     out.push_back({b, fb});
     a = b;
     fa = fb;
   }
   return out;
+}
+
+// The largest |NPV| the picture shows: a few times what the flows add up to, so that the
+// growth towards -100 % does not flatten the rest of the curve.
+double NpvLimit(const NpvInputs& flows) {
+  double total = std::fabs(flows.Amounts[0]);
+  for (int j = 1; j < kFlowCount; ++j) total += std::fabs(flows.Amounts[j]) * std::max(0, WholePeriods(flows.Counts[j]));
+  return std::max(4.0 * total, 1e-300);
 }
 
 }  // namespace
@@ -263,7 +303,9 @@ NpvProfile SampleNpvProfile(const CalcState& s) {
   const std::function<double(double)> npv = [&p](double u) { return p.Npv(u); };
   // The whole range IRR/YR searches: -99.99 % to 2,000 % a period.
   const double uLow = std::log1p(-0.9999), uHigh = std::log(21.0);
-  const std::vector<ChartPoint> coarse = Sampled(npv, uLow, uHigh, 256, 10, 1e-3);
+  std::vector<ChartPoint> coarse =
+      Sampled(npv, uLow, uHigh, 512, [](double, double, double, double, std::vector<ChartPoint>&) {});
+  RefineTurns(npv, coarse, 40);
   // Each sign change narrowed by bisection in u to neighbouring samples of opposite signs.
   std::vector<std::pair<double, double>> brackets;
   for (size_t i = 0; i + 1 < coarse.size(); ++i) {
@@ -307,12 +349,31 @@ NpvProfile SampleNpvProfile(const CalcState& s) {
   const std::function<double(double)> atYearRate = [&p](double yr) {
     return NetPresentValue(p.Flows, RateFactors::Nominal(yr, p.PerYear));
   };
-  out.Samples = Sampled(atYearRate, low, high, 200, 6, 2e-3);
-  // The brackets' ends, so each rate found lies between two samples of opposite signs
-  // however the even grid fell.
-  for (const auto& [a, b] : brackets) {
-    for (double u : {a, b}) {
-      const double yr = p.YearRate(u);
+  // An even grid first, to know the plot's height; then refined where the line would show
+  // a bend of more than a thousandth of it.
+  const double limit = NpvLimit(p.Flows);
+  std::vector<ChartPoint> grid = Sampled(atYearRate, low, high, 160, [](double, double, double, double, std::vector<ChartPoint>&) {});
+  Range seen;
+  for (const ChartPoint& g : grid) seen.Take(std::clamp(g.Y, -limit, limit));
+  const double tolerance = 1e-3 * std::max(seen.High - seen.Low, 1e-300);
+  out.Samples.clear();
+  out.Samples.push_back(grid.front());
+  for (size_t i = 0; i + 1 < grid.size(); ++i) {
+    RefineBends(atYearRate, grid[i].X, grid[i].Y, grid[i + 1].X, grid[i + 1].Y, 6, tolerance, limit, out.Samples);
+    out.Samples.push_back(grid[i + 1]);
+  }
+  // Samples just beside each rate found and halfway to the next, so that each lies between
+  // two samples of opposite signs however the even grid fell (two rates 0.01 % apart make
+  // no bend the grid would see). Beside means a quarter of the way to the next rate, at most
+  // a thousandth of the picture, where the NPV's sign is its own and not rounding's.
+  const double near = 1e-3 * (high - low);
+  const std::vector<double>& r = out.Roots;
+  for (size_t k = 0; k < r.size(); ++k) {
+    const double left = k > 0 ? std::min(near, 0.25 * (r[k] - r[k - 1])) : near;
+    const double right = k + 1 < r.size() ? std::min(near, 0.25 * (r[k + 1] - r[k])) : near;
+    std::vector<double> at = {r[k] - left, r[k] + right};
+    if (k + 1 < r.size()) at.push_back(0.5 * (r[k] + r[k + 1]));
+    for (double yr : at) {
       if (yr > low && yr < high) out.Samples.push_back({yr, atYearRate(yr)});
     }
   }
@@ -335,9 +396,7 @@ Chart NpvProfileChart(const CalcState& s) {
   // Near -100 % the NPV of a later inflow grows without bound: the picture keeps to a few
   // times what the flows add up to, so the rest of the curve stays readable.
   const NpvInputs flows = ReadNpvList(s);
-  double total = std::fabs(flows.Amounts[0]);
-  for (int j = 1; j < kFlowCount; ++j) total += std::fabs(flows.Amounts[j]) * std::max(0, WholePeriods(flows.Counts[j]));
-  const double limit = std::max(4.0 * total, 1e-300);
+  const double limit = NpvLimit(flows);
   Range x, y;
   ChartSeries curve{.Name = "NPV", .Kind = SeriesKind::Line, .Ink = ChartInk::Main, .Points = profile.Samples};
   for (const ChartPoint& p : curve.Points) {

@@ -1,6 +1,7 @@
 // The statistics page: the points as entered, and the results as the keys give them.
 #include <cmath>
-#include <map>
+#include <functional>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,30 +78,37 @@ std::vector<StatResult> StatisticsResults(const CalcState& s) {
 }
 
 std::vector<StatPoint> LivePoints(const StatPointList& list) {
-  std::vector<StatPoint> live;
-  live.reserve(list.Size());
-  // Where each point's copies still in the sums lie, newest last, so that a Σ− takes out
-  // the latest copy of its point.
-  std::map<std::pair<double, double>, std::vector<size_t>> where;
-  std::vector<bool> gone;
-  for (size_t i = 0; i < list.Size(); ++i) {
+  // From the newest entry back: a Σ− waits for the latest Σ+ of its point before it. Only
+  // the points taken out are looked up, so a list without Σ− costs a copy.
+  struct PointHash {
+    size_t operator()(const std::pair<double, double>& p) const {
+      return std::hash<double>()(p.first) * 31u + std::hash<double>()(p.second);
+    }
+  };
+  std::unordered_map<std::pair<double, double>, size_t, PointHash> waiting;
+  std::vector<bool> live(list.Size(), false);
+  size_t count = 0;
+  for (size_t i = list.Size(); i-- > 0;) {
     const StatPoint& p = list[i];
     const std::pair<double, double> key{p.X + 0.0, p.Y + 0.0};
-    if (!p.Removal) {
-      where[key].push_back(live.size());
-      live.push_back(p);
-      gone.push_back(false);
+    if (p.Removal) {
+      ++waiting[key];
       continue;
     }
-    auto found = where.find(key);
-    if (found == where.end() || found->second.empty()) continue;
-    gone[found->second.back()] = true;
-    found->second.pop_back();
+    if (!waiting.empty()) {
+      const auto found = waiting.find(key);
+      if (found != waiting.end() && found->second > 0) {
+        --found->second;
+        continue;
+      }
+    }
+    live[i] = true;
+    ++count;
   }
   std::vector<StatPoint> kept;
-  kept.reserve(live.size());
-  for (size_t i = 0; i < live.size(); ++i) {
-    if (!gone[i]) kept.push_back(live[i]);
+  kept.reserve(count);
+  for (size_t i = 0; i < list.Size(); ++i) {
+    if (live[i]) kept.push_back(list[i]);
   }
   return kept;
 }

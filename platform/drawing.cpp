@@ -166,9 +166,20 @@ namespace {
 
 // A pixel of a 32-bit picture blended toward `colour` by cover 0..1.
 inline void Blend(Uint32* pixel, const SDL_PixelFormat* format, uint32_t colour, double cover) {
+  const int a = static_cast<int>(cover * 256.0 + 0.5);
+  if (format->format == kPictureFormat) {
+    // Our own pictures: the channels in place, without SDL's general conversion.
+    const Uint32 from = *pixel;
+    const int r0 = (from >> 16) & 0xFF, g0 = (from >> 8) & 0xFF, b0 = from & 0xFF;
+    const int r1 = colour & 0xFF, g1 = (colour >> 8) & 0xFF, b1 = (colour >> 16) & 0xFF;
+    const Uint32 r = static_cast<Uint32>(r0 + (((r1 - r0) * a) >> 8));
+    const Uint32 g = static_cast<Uint32>(g0 + (((g1 - g0) * a) >> 8));
+    const Uint32 b = static_cast<Uint32>(b0 + (((b1 - b0) * a) >> 8));
+    *pixel = (from & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    return;
+  }
   Uint8 r, g, b;
   SDL_GetRGB(*pixel, format, &r, &g, &b);
-  const int a = static_cast<int>(cover * 256.0 + 0.5);
   auto mix = [a](int from, int to) { return static_cast<Uint8>(from + (((to - from) * a) >> 8)); };
   *pixel = SDL_MapRGB(format, mix(r, colour & 0xFF), mix(g, (colour >> 8) & 0xFF), mix(b, (colour >> 16) & 0xFF));
 }
@@ -269,6 +280,53 @@ void FillDiscAA(Surface& surface, double cx, double cy, double radius, uint32_t 
       const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
       const double c = std::clamp(radius + 0.5 - d, 0.0, 1.0);
       if (c > 0) Blend(pixels + x, to->format, colour, c);
+    }
+  }
+}
+
+void FillDiscsAA(Surface& surface, const double* xs, const double* ys, size_t n, double radius, uint32_t colour,
+                 const ClipBox& clip) {
+  SDL_Surface* to = surface.Sdl;
+  if (!Drawable(to) || !(radius > 0) || n == 0) return;
+  const PixelBox all = BoxOf(to, clip, clip.Left, clip.Top, clip.Right, clip.Bottom);
+  if (all.X0 >= all.X1 || all.Y0 >= all.Y1) return;
+  const int w = all.X1 - all.X0, h = all.Y1 - all.Y0;
+  // One stamp of cover per quarter-pixel offset of the centre: 16 small squares.
+  const int reach = static_cast<int>(std::ceil(radius + 1.0));
+  const int side = 2 * reach + 1;
+  std::vector<float> stamps(static_cast<size_t>(16 * side * side));
+  for (int q = 0; q < 16; ++q) {
+    const double ox = (q % 4) * 0.25, oy = (q / 4) * 0.25;
+    for (int dy = 0; dy < side; ++dy) {
+      for (int dx = 0; dx < side; ++dx) {
+        const double d = std::hypot(dx - reach + 0.5 - ox, dy - reach + 0.5 - oy);
+        stamps[static_cast<size_t>((q * side + dy) * side + dx)] = static_cast<float>(std::clamp(radius + 0.5 - d, 0.0, 1.0));
+      }
+    }
+  }
+  std::vector<float> cover(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
+  for (size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) continue;
+    const double qx = std::floor(std::clamp(xs[i], -1e6, 1e6) * 4 + 0.5), qy = std::floor(std::clamp(ys[i], -1e6, 1e6) * 4 + 0.5);
+    const int px = static_cast<int>(std::floor(qx / 4)), py = static_cast<int>(std::floor(qy / 4));
+    const int q = static_cast<int>(qx - px * 4.0) + 4 * static_cast<int>(qy - py * 4.0);
+    const float* stamp = stamps.data() + static_cast<size_t>(q * side * side);
+    for (int dy = 0; dy < side; ++dy) {
+      const int y = py - reach + dy;
+      if (y < all.Y0 || y >= all.Y1) continue;
+      float* row = cover.data() + static_cast<size_t>(y - all.Y0) * static_cast<size_t>(w) - all.X0;
+      for (int dx = 0; dx < side; ++dx) {
+        const int x = px - reach + dx;
+        if (x < all.X0 || x >= all.X1) continue;
+        row[x] = std::max(row[x], stamp[dy * side + dx]);
+      }
+    }
+  }
+  for (int y = all.Y0; y < all.Y1; ++y) {
+    Uint32* pixels = PixelRow(to, y);
+    const float* row = cover.data() + static_cast<size_t>(y - all.Y0) * static_cast<size_t>(w) - all.X0;
+    for (int x = all.X0; x < all.X1; ++x) {
+      if (row[x] > 0) Blend(pixels + x, to->format, colour, row[x]);
     }
   }
 }

@@ -44,6 +44,10 @@ void DrawPolylineAA(Surface& surface, const double* xs, const double* ys, size_t
                     const ClipBox& clip);
 // A filled disc.
 void FillDiscAA(Surface& surface, double cx, double cy, double radius, uint32_t colour, const ClipBox& clip);
+// n discs of one size and colour (a scatter plot), centres placed to a quarter pixel: where
+// they overlap each pixel is painted once, at its strongest cover.
+void FillDiscsAA(Surface& surface, const double* xs, const double* ys, size_t n, double radius, uint32_t colour,
+                 const ClipBox& clip);
 
 // Fills x from left to right − 1 and y from top to bottom − 1.
 void FillRect(Surface& surface, int left, int top, int right, int bottom, uint32_t colour);

@@ -127,7 +127,7 @@ void PaintChart(Surface& g, const Chart& chart, const ChartLayout& l, const Font
     if (series.Kind == SeriesKind::Line) {
       DrawPolylineAA(g, xs.data(), ys.data(), xs.size(), 1.5 * u, ink, plot);
     } else {
-      for (size_t k = 0; k < xs.size(); ++k) FillDiscAA(g, xs[k], ys[k], 1.8 * u, ink, plot);
+      FillDiscsAA(g, xs.data(), ys.data(), xs.size(), 1.8 * u, ink, plot);
     }
   }
   for (const ChartMarkPlace& m : l.Marks) {

@@ -33,8 +33,8 @@ TEST(KeyboardFocus, TabVisitsEverythingOnceEachWay) {
   } cases[] = {
       {OrientationPortrait, &closed, 0, 42 + 1},
       {OrientationLandscape, &closed, 0, 40 + 1},  // no 000 and 00 on the landscape face
-      {OrientationPortrait, &open, 12, 42 + 1 + 4 + 1 + 2},
-      {OrientationPortrait, &open, 0, 42 + 1 + 4 + 2},  // an empty table is no stop
+      {OrientationPortrait, &open, 12, 42 + 1 + kDeskPageCount + 1 + 2},
+      {OrientationPortrait, &open, 0, 42 + 1 + kDeskPageCount + 2},  // an empty table is no stop
   };
   for (const auto& c : cases) {
     const std::vector<FocusTarget> order = FocusOrder(c.Orientation, *c.Panel, c.Rows);
@@ -82,8 +82,10 @@ TEST(KeyboardFocus, ArrowsMoveToTheNeighbourThatWay) {
   // The table's rows go up and down within the table; the tabs along their row.
   EXPECT_EQ(MoveFocus({FocusArea::Row, 4}, FocusDirection::Down, Screen(0), panel, 5), (FocusTarget{FocusArea::Row, 4}));
   EXPECT_EQ(MoveFocus({FocusArea::Row, 4}, FocusDirection::Up, Screen(0), panel, 5), (FocusTarget{FocusArea::Row, 3}));
-  EXPECT_EQ(MoveFocus({FocusArea::Tab, 3}, FocusDirection::Right, Screen(0), panel, 0), (FocusTarget{FocusArea::Tab, 3}));
-  EXPECT_EQ(MoveFocus({FocusArea::Tab, 3}, FocusDirection::Left, Screen(0), panel, 0), (FocusTarget{FocusArea::Tab, 2}));
+  const int last = kDeskPageCount - 1;
+  EXPECT_EQ(MoveFocus({FocusArea::Tab, last}, FocusDirection::Right, Screen(0), panel, 0), (FocusTarget{FocusArea::Tab, last}));
+  EXPECT_EQ(MoveFocus({FocusArea::Tab, last}, FocusDirection::Left, Screen(0), panel, 0),
+            (FocusTarget{FocusArea::Tab, last - 1}));
 }
 
 // The ring lies around the target, a whole number of pixels of the scale wide: yellow
@@ -197,7 +199,7 @@ TEST_F(AccessibleWindow, PanelTableWhole) {
   const AccessibleNode window = Tree({.On = true, .At = {FocusArea::Row, 2}});
   const AccessibleNode* tabs = Find(window, "panel/tabs");
   ASSERT_NE(tabs, nullptr);
-  ASSERT_EQ(tabs->Children.size(), 4u);
+  ASSERT_EQ(tabs->Children.size(), static_cast<size_t>(kDeskPageCount));
   EXPECT_EQ(tabs->Children[1].Name, "Schedule");
   EXPECT_TRUE(tabs->Children[1].Selected);
   EXPECT_FALSE(tabs->Children[0].Selected);

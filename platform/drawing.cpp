@@ -251,19 +251,19 @@ void DrawPolylineAA(Surface& surface, const double* xs, const double* ys, size_t
     const PixelBox b = BoxOf(to, clip, std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach,
                              std::max(ay, by) + reach);
     for (int y = b.Y0; y < b.Y1; ++y) {
-      float* row = cover.data() + static_cast<size_t>(y - all.Y0) * static_cast<size_t>(w) - all.X0;
+      float* row = cover.data() + static_cast<size_t>(y - all.Y0) * static_cast<size_t>(w);
       for (int x = b.X0; x < b.X1; ++x) {
         const double c = Cover(SegmentDistance(x + 0.5, y + 0.5, ax, ay, bx, by), h);
-        if (c > row[x]) row[x] = static_cast<float>(c);
+        if (c > row[x - all.X0]) row[x - all.X0] = static_cast<float>(c);
       }
     }
     if (n == 1) break;
   }
   for (int y = all.Y0; y < all.Y1; ++y) {
     Uint32* pixels = PixelRow(to, y);
-    const float* row = cover.data() + static_cast<size_t>(y - all.Y0) * static_cast<size_t>(w) - all.X0;
+    const float* row = cover.data() + static_cast<size_t>(y - all.Y0) * static_cast<size_t>(w);
     for (int x = all.X0; x < all.X1; ++x) {
-      if (row[x] > 0) Blend(pixels + x, to->format, colour, row[x]);
+      if (row[x - all.X0] > 0) Blend(pixels + x, to->format, colour, row[x - all.X0]);
     }
   }
 }
@@ -314,19 +314,19 @@ void FillDiscsAA(Surface& surface, const double* xs, const double* ys, size_t n,
     for (int dy = 0; dy < side; ++dy) {
       const int y = py - reach + dy;
       if (y < all.Y0 || y >= all.Y1) continue;
-      float* row = cover.data() + static_cast<size_t>(y - all.Y0) * static_cast<size_t>(w) - all.X0;
+      float* row = cover.data() + static_cast<size_t>(y - all.Y0) * static_cast<size_t>(w);
       for (int dx = 0; dx < side; ++dx) {
         const int x = px - reach + dx;
         if (x < all.X0 || x >= all.X1) continue;
-        row[x] = std::max(row[x], stamp[dy * side + dx]);
+        row[x - all.X0] = std::max(row[x - all.X0], stamp[dy * side + dx]);
       }
     }
   }
   for (int y = all.Y0; y < all.Y1; ++y) {
     Uint32* pixels = PixelRow(to, y);
-    const float* row = cover.data() + static_cast<size_t>(y - all.Y0) * static_cast<size_t>(w) - all.X0;
+    const float* row = cover.data() + static_cast<size_t>(y - all.Y0) * static_cast<size_t>(w);
     for (int x = all.X0; x < all.X1; ++x) {
-      if (row[x] > 0) Blend(pixels + x, to->format, colour, row[x]);
+      if (row[x - all.X0] > 0) Blend(pixels + x, to->format, colour, row[x - all.X0]);
     }
   }
 }

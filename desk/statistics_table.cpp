@@ -149,7 +149,9 @@ Table StatisticsTable(const CalcState& s) {
     t.Note = "the newest " + Count(kStatPointLimit) + " entries are listed, " + Count(list.Dropped()) +
              " older ones are not; the results come from the sums, which hold them all";
   } else if (!PointListComplete(s)) {
-    t.Note = "the sums hold points entered before this list was kept; the results come from the sums";
+    // The state file and the list beside it from different times (one of them lost).
+    t.Note = list.NetCount() < n ? "the sums hold points entered before this list was kept; the results come from the sums"
+                                 : "the list holds points the sums no longer do; the results come from the sums";
   }
   return t;
 }

@@ -55,8 +55,8 @@ void SelectJobRow(Application& app, const std::string& folder);
 
 void ShowPage(Application& app, DeskPage page) {
   app.Panel.Page = page;
-  // The tape is read from its newest line; the other pages from their top.
-  app.Panel.Scroll = page == DeskPage::Tape ? -1 : 0;
+  // The tape and the points are read from their newest line; the other pages from their top.
+  app.Panel.Scroll = page == DeskPage::Tape || page == DeskPage::Statistics ? -1 : 0;
   app.Panel.ScrollX = 0;
   app.Panel.Selected = -1;
   app.Panel.Status.clear();
@@ -86,11 +86,45 @@ void StoreIntoFlow(Application& app, bool count) {
   }
 }
 
+// The statistics page's Σ− of the point chosen, as the key would take it out.
+void RemoveChosenPoint(Application& app) {
+  const int entry = StatEntryOfRow(app.State, app.Panel.Selected);
+  if (entry < 0) {
+    SayInPanel(app, "choose a point first: click its row", true);
+    return;
+  }
+  std::string refusal;
+  app.Session.Edit("\u03A3\u2212", [entry, &refusal](CalcState& s) { refusal = RemoveListedPoint(s, static_cast<size_t>(entry)); });
+  if (!refusal.empty()) {
+    SayInPanel(app, refusal, true);
+    return;
+  }
+  app.Panel.Selected = -1;
+  app.Panel.Scroll = -1;
+  SayInPanel(app, "entry " + std::to_string(entry + 1) + " taken out with \u03A3\u2212; Ctrl+Z undoes");
+}
+
+void ToggleChart(Application& app) {
+  bool& on = app.Panel.Charts[static_cast<int>(app.Panel.Page)];
+  on = !on;
+  SayInPanel(app, on ? "the chart is shown above the rows" : "the chart is hidden");
+}
+
+// The rows a click or the arrows may choose on each page.
+int LastChoosableRow(const Application& app) {
+  switch (app.Panel.Page) {
+    case DeskPage::Flows: return LastListedFlow(app.State);
+    case DeskPage::Statistics: return static_cast<int>(app.State.Points.Size()) - 1;
+    case DeskPage::Schedule: return app.Panel.Layout.TotalRows - 1;
+    case DeskPage::Jobs: return static_cast<int>(app.Jobs.List.Jobs.size()) - 1;
+    default: return -1;
+  }
+}
+
 std::string JobNameOf(const Application& app, const std::string& folder) {
   const JobEntry* job = FindJobByFolder(app.Jobs, folder);
   return job != nullptr ? job->Name : std::string();
 }
-
 
 
 using Asking = PanelState::Asking;
@@ -334,7 +368,8 @@ void SavePrompted(Application& app) {
   std::string why;
   std::string what;
   if (app.Panel.Asks == Asking::PdfFile) {
-    if (!PagePdf(app.State, page, app.Panel.Schedule, bytes, why)) {
+    if (!PagePdf(app.State, page, app.Panel.Schedule, bytes, why, app.Panel.Charts[static_cast<int>(page)],
+                 TitleJobName(app.Jobs))) {
       SayInPanel(app, "no PDF made: " + why, true);
       app.Panel.ConfirmReplace = false;
       return;
@@ -427,11 +462,7 @@ void OnPanelClick(Application& app, int x, int y) {
       ShowPage(app, static_cast<DeskPage>(hit.Index));
       break;
     case PanelHit::What::Row:
-      if (app.Panel.Page == DeskPage::Flows && hit.Index <= LastListedFlow(app.State)) {
-        app.Panel.Selected = hit.Index;
-        app.Panel.Status.clear();
-      }
-      if (app.Panel.Page == DeskPage::Jobs && hit.Index < static_cast<int>(app.Jobs.List.Jobs.size())) {
+      if (hit.Index <= LastChoosableRow(app)) {
         app.Panel.Selected = hit.Index;
         app.Panel.Status.clear();
       }
@@ -455,6 +486,8 @@ void OnPanelClick(Application& app, int x, int y) {
         case PanelButton::RenameJob:
         case PanelButton::DeleteJob:
         case PanelButton::UndoDelete: JobButton(app, hit.Button); break;
+        case PanelButton::Chart: ToggleChart(app); break;
+        case PanelButton::RemovePoint: RemoveChosenPoint(app); break;
       }
       break;
     case PanelHit::What::Nothing:
@@ -502,12 +535,10 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
     case WindowKey::Up:
     case WindowKey::Down: {
       const int step = event.Key == WindowKey::Up ? -1 : 1;
-      const int lastRow = p.Page == DeskPage::Flows  ? LastListedFlow(app.State)
-                          : p.Page == DeskPage::Jobs ? static_cast<int>(app.Jobs.List.Jobs.size()) - 1
-                                                     : -1;
-      if (lastRow >= 0) {
-        // On the cash-flow and jobs pages the arrows choose the row, and keep it in sight.
-        const int last = lastRow;
+      if ((p.Page == DeskPage::Flows || p.Page == DeskPage::Statistics || p.Page == DeskPage::Jobs) &&
+          LastChoosableRow(app) >= 0) {
+        // On the cash-flow, statistics and jobs pages the arrows choose the row, and keep it in sight.
+        const int last = LastChoosableRow(app);
         p.Selected = std::clamp(p.Selected < 0 ? 0 : p.Selected + step, 0, last);
         const PanelLayout& l = p.Layout;
         if (p.Selected < l.FirstRow) ScrollPanel(p, p.Selected - l.FirstRow);
@@ -568,7 +599,8 @@ void OnPrintPage(Application& app, const WindowEvent&) {
   const DeskPage page = app.Panel.Page;
   std::vector<uint8_t> pdf;
   std::string why;
-  if (!PagePdf(app.State, page, app.Panel.Schedule, pdf, why)) {
+  if (!PagePdf(app.State, page, app.Panel.Schedule, pdf, why, app.Panel.Charts[static_cast<int>(page)],
+               TitleJobName(app.Jobs))) {
     SayInPanel(app, "not printed: " + why, true);
   } else {
     const PrintOutcome printed = PrintPdf(pdf, PrintTitle(page));
@@ -612,7 +644,8 @@ bool PasteIntoPrompt(Application& app) {
 
 void OnPasteFlows(Application& app, const WindowEvent&) {
   if (app.StylusDown || PasteIntoPrompt(app)) return;
-  if (!app.Panel.Open || app.Panel.Page != DeskPage::Flows) {
+  const bool points = app.Panel.Open && app.Panel.Page == DeskPage::Statistics;
+  if (!points && (!app.Panel.Open || app.Panel.Page != DeskPage::Flows)) {
     // Pasting many flows unseen would surprise: the page comes first.
     OpenPanel(app, true);
     ShowPage(app, DeskPage::Flows);
@@ -627,11 +660,11 @@ void OnPasteFlows(Application& app, const WindowEvent&) {
   } else if (clipboard.What == ClipboardRead::NotText) {
     pasted.Message = ToUtf8(kPasteNotText);
   } else {
-    pasted = app.Session.PasteFlows(clipboard.Bytes);
+    pasted = points ? app.Session.PastePoints(clipboard.Bytes) : app.Session.PasteFlows(clipboard.Bytes);
   }
   if (pasted.Done) {
     app.Panel.Selected = -1;
-    app.Panel.Scroll = 0;
+    app.Panel.Scroll = points ? -1 : 0;
     SayInPanel(app, pasted.Message + (pasted.Partly ? "" : "; Ctrl+Z undoes"), pasted.Partly);
   } else {
     SayInPanel(app, pasted.Message, true);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/schedule_file.h"
+#include "app/stat_points_file.h"
 #include "app/stat_sums_file.h"
 #include "app/state_file.h"
 #include "app/tape_file.h"
@@ -17,6 +18,19 @@ namespace {
 std::string Bytes(const StateBytes& image) { return std::string(image.begin(), image.end()); }
 
 std::string SettingsBytes(const StateKeeper& k);
+
+// The points are encoded only when they changed: a hundred thousand lines are not written,
+// nor compared, for nothing.
+bool PointsOwed(const StateKeeper& k, const CalcState& s) {
+  return s.Points.Version() != k.PointsSaved || !k.Points.SavedKnown || !k.Points.Problem.empty();
+}
+
+bool SavePoints(StateKeeper& k, const CalcState& s) {
+  if (!PointsOwed(k, s)) return true;
+  if (!SaveKeptFile(k.Points, EncodeStatPoints(s.Points))) return false;
+  k.PointsSaved = s.Points.Version();
+  return true;
+}
 
 void Say(const std::string& text) {
   if (!text.empty()) std::fprintf(stderr, "kalvex: %s\n", text.c_str());
@@ -68,6 +82,30 @@ void OpenFiles(StateKeeper& k, CalcState& s, const std::string& folder, const st
       if (owner) {
         Say(KeptStartText(k.Sums, sums));
         AddPanelMessage(k, "statistics sums file unusable (" + sums.Reason + "): statistics from the registers' sums");
+      }
+      break;
+    default:
+      break;
+  }
+
+  const KeptStart points = OpenKeptFile(k.Points, folder, kStatPointsFileName, kStatPointsFileLimit, owner,
+                                        [&s](const std::string& bytes, std::string& why) {
+                                          return DecodeStatPoints(bytes, s.Points, why);
+                                        });
+  switch (points.What) {
+    case KeptOutcome::Read:
+      k.PointsSaved = s.Points.Version();
+      break;
+    case KeptOutcome::KeptAside:
+      Say(KeptStartText(k.Points, points));
+      AddPanelMessage(k, "statistics points file damaged (" + points.Reason +
+                             "): kept aside, the points start unlisted (the sums still hold them)");
+      break;
+    case KeptOutcome::LeftInPlace:
+    case KeptOutcome::Link:
+      if (owner) {
+        Say(KeptStartText(k.Points, points));
+        AddPanelMessage(k, "statistics points file unusable (" + points.Reason + "): the points are not kept");
       }
       break;
     default:
@@ -191,6 +229,7 @@ bool Unsaved(StateKeeper& k, const CalcState& s) {
     unsaved = true;
   }
   if (k.Sums.Owner) unsaved = unsaved || KeptFileChanged(k.Sums, EncodeStatSums(s.Shift));
+  if (k.Points.Owner && PointsOwed(k, s)) unsaved = true;
   if (k.Schedule != nullptr && k.Settings.Owner) unsaved = unsaved || KeptFileChanged(k.Settings, SettingsBytes(k));
   return unsaved;
 }
@@ -202,6 +241,7 @@ void SaveNow(StateKeeper& k, const CalcState& s) {
     if (SaveKeptFile(k.Tape, EncodeTape(s.Tape))) k.TapeSeen = s.Tape.Version;
   }
   SaveKeptFile(k.Sums, EncodeStatSums(s.Shift));
+  SavePoints(k, s);
   if (k.Schedule != nullptr) SaveKeptFile(k.Settings, SettingsBytes(k));
 }
 
@@ -218,13 +258,14 @@ bool SaveAtClose(StateKeeper& k, CalcState& s) {
     }
   }
   ok = SaveKeptFile(k.Sums, EncodeStatSums(s.Shift)) && ok;
+  ok = SavePoints(k, s) && ok;
   if (k.Schedule != nullptr) ok = SaveKeptFile(k.Settings, SettingsBytes(k)) && ok;
   return ok;
 }
 
 std::string CloseFailureText(const StateKeeper& k) {
   std::string text;
-  for (const KeptFile* f : {&k.State, &k.Tape, &k.Sums, &k.Settings}) {
+  for (const KeptFile* f : {&k.State, &k.Tape, &k.Sums, &k.Points, &k.Settings}) {
     if (f->Problem.empty()) continue;
     text += (text.empty() ? "" : "; ") + f->Name + " could not be saved to " + f->Path + ": " + f->Problem;
   }
@@ -235,6 +276,7 @@ void SaveInEmergency(const StateKeeper& k, const CalcState& s) {
   SaveKeptFileNow(k.State, Bytes(EncodeState(s)));
   if (k.KeepsTape) SaveKeptFileNow(k.Tape, EncodeTape(s.Tape));
   SaveKeptFileNow(k.Sums, EncodeStatSums(s.Shift));
+  if (PointsOwed(k, s)) SaveKeptFileNow(k.Points, EncodeStatPoints(s.Points));
   if (k.Schedule != nullptr) SaveKeptFileNow(k.Settings, SettingsBytes(k));
 }
 
@@ -243,6 +285,7 @@ std::string SaveStatusText(const StateKeeper& k) {
   if (!k.State.Problem.empty()) return "not saved: " + k.State.Problem;
   if (!k.Tape.Problem.empty()) return "tape not saved: " + k.Tape.Problem;
   if (!k.Sums.Problem.empty()) return "statistics sums not saved: " + k.Sums.Problem;
+  if (!k.Points.Problem.empty()) return "statistics points not saved: " + k.Points.Problem;
   if (!k.Settings.Problem.empty()) return "schedule settings not saved: " + k.Settings.Problem;
   return {};
 }

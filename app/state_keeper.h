@@ -1,5 +1,5 @@
-// The files the calculator keeps while it runs: the state file, the tape and the
-// statistics sums beside it, each a kept file (app/kept_file.h). Who owns them, saving
+// The files the calculator keeps while it runs: the state file, the tape, the statistics
+// sums and points beside it, each a kept file (app/kept_file.h). Who owns them, saving
 // within a second of the first change not yet saved (never on the key path itself), at
 // close and in an emergency, and what the user is told when one cannot be read or written.
 #pragma once
@@ -25,6 +25,7 @@ struct StateKeeper {
   KeptFile State{.Name = "the state file"};  // kalv200se
   KeptFile Tape{.Name = "the tape file"};    // tape.tsv
   KeptFile Sums{.Name = "the statistics file"};  // statistics.tsv: the shifted sums
+  KeptFile Points{.Name = "the statistics points file"};  // points.tsv: the Σ+ and Σ− entered
   KeptFile Settings{.Name = "the schedule settings file"};  // schedule.tsv
   bool KeepsTape = true;       // the window keeps the tape; kalvex-keys does not
   // The schedule page's settings, where a panel keeps them (the window); kalvex-keys only
@@ -32,6 +33,7 @@ struct StateKeeper {
   ScheduleOptions* Schedule = nullptr;
   StateBytes LastSeen{};       // the records when a change was last noted
   uint64_t TapeSeen = 0;       // the tape's Version then
+  uint64_t PointsSaved = 0;    // the points' Version the points file holds
   std::string NotSaved;        // why nothing is saved this run (another owner, no lock, ...)
   std::u16string StartNotice;  // what the display says once the window stands, or empty
   std::string PanelMessage;    // what the panel says at the start (the tape, the sums), or empty

@@ -58,7 +58,7 @@ void RememberWindow(const Application& app);
 void OnPanelToggle(Application& app, const WindowEvent& event);
 void OnPanelClick(Application& app, int x, int y);
 void OnWheel(Application& app, const WindowEvent& event);
-// Ctrl+1 to Ctrl+4 and Ctrl+PgUp, Ctrl+PgDn: the panel at that page (opened if closed).
+// Ctrl+1 to Ctrl+6 and Ctrl+PgUp, Ctrl+PgDn: the panel at that page (opened if closed).
 void OnPanelPage(Application& app, const WindowEvent& event);
 // PgUp, PgDn, Home, End, Up, Down, Left and Right while the panel is open; the file name
 // while it is asked for. True when the panel took the key.

@@ -55,6 +55,13 @@ constexpr Goal kGoals[] = {
     // No visible pause: well inside one frame of a 60 Hz screen.
     {"schedule of 999 periods computed", "BM_Schedule999", 16e-3, nullptr, 0},
     {"schedule page of 999 periods computed and drawn", "BM_SchedulePage999", 16e-3, nullptr, 0},
+    {"schedule chart of 999 periods made and drawn", "BM_ScheduleChart999", 16e-3, nullptr, 0},
+    {"NPV profile of 20 flows of 99 sampled and drawn", "BM_NpvProfile20Flows", 16e-3, nullptr, 0},
+    {"scatter of 100,000 points made and drawn", "BM_ScatterChart100k", 16e-3, nullptr, 0},
+    {"statistics page of 100,000 entries computed", "BM_StatisticsTable100k", 16e-3, nullptr, 0},
+    {"statistics page of 100,000 entries computed and drawn", "BM_StatisticsPage100k", 16e-3, nullptr, 0},
+    {"undo snapshot with 100,000 points", "BM_UndoSnapshot100kPoints", 50e-6, nullptr, 0},
+    {"key press: S+ with 100,000 points", "BM_SigmaPlusWith100kPoints", 50e-6, nullptr, 0},
     // 100,000 TVM lines a second on this machine's two cores.
     {"--batch: 10,000 mortgage lines on one thread", "BM_BatchMortgageLines/1/real_time", 0.2, nullptr, 0},
     {"--batch: 10,000 mortgage lines on two", "BM_BatchMortgageLines/2/real_time", 0.1, nullptr, 0},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculator/host.h"
+#include "calculator/stat_points.h"
 #include "calculator/tape.h"
 #include "numeric/compensated_sum.h"
 #include "numeric/interruptible_worker.h"
@@ -243,6 +244,8 @@ struct CalcValues {
 
   // The statistics sums shifted by the first point, beside the registers' (undo keeps both).
   StatShift Shift{};
+  // The points entered with Σ+ and Σ−, the newest kStatPointLimit (beside the state file).
+  StatPointList Points;
 
   // Cash flows, solver, timed message.
   int32_t IndexTensPending = 0;     // "." in RCL CF / STO CF: next digit selects 10..19

@@ -35,6 +35,7 @@ void ResetStatSums(CalcState& s) {
   for (int i = kStatCountRegister; i < kRegisterCount; ++i) s.Registers.StorageRegisters[i] = 0.0;
   s.Mode.TwoVariableData = 0;
   s.Shift = StatShift{};  // no data, and the zeros it describes
+  s.Points.Clear();
 }
 
 void ResetBusinessBlock(CalcState& s) {

@@ -91,6 +91,7 @@ std::string_view DeskPageName(DeskPage page) {
     case DeskPage::Schedule: return "schedule";
     case DeskPage::Flows: return "flows";
     case DeskPage::Registers: return "registers";
+    case DeskPage::Statistics: return "statistics";
     case DeskPage::Jobs: return "jobs";
   }
   return "tape";
@@ -243,6 +244,7 @@ Table PageTable(const CalcState& s, DeskPage page, const ScheduleOptions& schedu
     case DeskPage::Schedule: return ScheduleTable(s, schedule);
     case DeskPage::Flows: return FlowsTable(s);
     case DeskPage::Registers: return RegistersTable(s);
+    case DeskPage::Statistics: return StatisticsTable(s);
     case DeskPage::Jobs: return JobsTable({});
   }
   return TapeTable(s);

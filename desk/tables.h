@@ -44,9 +44,10 @@ struct Table {
 
 // The jobs page lists the jobs the calculator keeps; its rows come from the program's
 // folders, not from the state (JobsTable).
-enum class DeskPage { Tape = 0, Schedule = 1, Flows = 2, Registers = 3, Jobs = 4 };
-constexpr int kDeskPageCount = 5;
-std::string_view DeskPageName(DeskPage page);  // "tape", "schedule", "flows", "registers", "jobs"
+enum class DeskPage { Tape = 0, Schedule = 1, Flows = 2, Registers = 3, Statistics = 4, Jobs = 5 };
+constexpr int kDeskPageCount = 6;
+// "tape", "schedule", "flows", "registers", "statistics", "jobs"
+std::string_view DeskPageName(DeskPage page);
 
 // The schedule covers what AMORT's INPUT range can: periods 1 to 999.
 constexpr int kScheduleLimit = 999;
@@ -83,8 +84,30 @@ Table FlowsTable(const CalcState& s);
 // The flow rows are 0..LastListedFlow, flow j in row j.
 int LastListedFlow(const CalcState& s);
 Table RegistersTable(const CalcState& s);
+// Every Σ+ and Σ− kept (entry number, x, y with two-variable data, the key), then the
+// results n, x̄, sx (and ȳ, sy, r, m with two-variable data) as the keys give them.
+Table StatisticsTable(const CalcState& s);
+
+// A statistics result as its key gives it: the value, or the key's message.
+struct StatResult {
+  std::string Name;   // "n", "x̄", ...
+  bool Ok = false;
+  double Value = 0.0;
+  std::string Error;  // UTF-8: "empty list", "error: statistics"
+};
+// The results the statistics page lists, worked out by the keys' own operations on a copy
+// of the values (so always the digits the keys show).
+std::vector<StatResult> StatisticsResults(const CalcState& s);
+// The points the sums hold now, as far as the list knows them: each Σ+ not taken back by
+// a later Σ− of the same point, in the order entered.
+std::vector<StatPoint> LivePoints(const StatPointList& list);
+// Whether the list accounts for every point the sums hold (nothing dropped, no point
+// entered before the list was kept); when not, StatisticsTable's note says so.
+bool PointListComplete(const CalcState& s);
 // The pages of the calculator's own state; the jobs page is JobsTable's.
 Table PageTable(const CalcState& s, DeskPage page, const ScheduleOptions& schedule = {});
+// The entry of a statistics table row (the list's index), or -1 for a result row.
+int StatEntryOfRow(const CalcState& s, int row);
 
 // One line that says what a job holds: "PV 300,000.00 · 360 N · 6.50 %", "5 flows · NPV
 // 1,646.35", "12 points", amounts as the display shows them.

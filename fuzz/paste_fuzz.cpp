@@ -47,7 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const RegisterBlock registers = session.State().Registers;
   const FinanceBlock finance = session.State().Finance;
   bool done = false;
-  if (how & 8) {
+  if (how & 16) {
+    const size_t listed = session.State().Points.Size();
+    done = session.PastePoints(text).Done;
+    if (!done) Check(session.State().Points.Size() == listed);
+  } else if (how & 8) {
     done = session.PasteFlows(text).Done;
     Check(session.State().Finance.FlowIndex < kFlowCount);
   } else {

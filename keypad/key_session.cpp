@@ -15,6 +15,7 @@
 #include "keypad/pasted_column.h"
 #include "keypad/pasted_number.h"
 #include "keypad/prefix_states.h"
+#include "keypad/queries.h"
 
 namespace {
 
@@ -197,6 +198,36 @@ PastedFlowsOutcome KeySession::PasteFlows(std::string_view text) {
   return out;
 }
 
+PastedFlowsOutcome KeySession::PastePoints(std::string_view text) {
+  PastedFlowsOutcome out;
+  if (closed_) return out;
+  InterruptSolver(state_);
+  // Σ+ would take a pending calculation or INPUT value into the first point.
+  if (CalculationPending(state_) || state_.InputPending ||
+      (state_.Mode.PrefixState != PrefixNone && state_.Mode.PrefixState != PrefixFinancial)) {
+    out.Message = "paste: finish the calculation first (= or CLR)";
+    return out;
+  }
+  if (state_.Mode.EntryStatus == EntryKeying && !state_.NumberText.empty()) {
+    out.Message = "paste: the number being keyed comes first (\u03A3+ or CLR)";
+    return out;
+  }
+  const PastedPoints points = ReadPastedPoints(text, state_.Mode.RadixComma != 0);
+  if (!points.Refusal.empty()) {
+    out.Message = points.Refusal;
+    return out;
+  }
+  BeginStep("paste of points", StepKind::Paste);
+  TypeChords(PointKeys(points));
+  Settle(waitForSearches_);
+  Show();
+  // The points were typed (one step Ctrl+Z takes back), even where a key refused one.
+  out.Done = true;
+  out.Partly = ShowsError(state_);
+  out.Message = out.Partly ? "paste stopped: " + ToUtf8(state_.MessageText) : PointsMessage(points);
+  return out;
+}
+
 void KeySession::Edit(std::string_view name, const std::function<void(CalcState&)>& change) {
   if (closed_) return;
   BeginStep(std::string(name));
@@ -299,8 +330,10 @@ bool KeySession::Run(const KeyToken& token) {
     case KeyToken::Paste:
       Paste(token.Pasted);
       break;
+    case KeyToken::PastePoints:
     case KeyToken::PasteFlows: {
-      const PastedFlowsOutcome outcome = PasteFlows(token.Pasted);
+      const PastedFlowsOutcome outcome =
+          token.What == KeyToken::PasteFlows ? PasteFlows(token.Pasted) : PastePoints(token.Pasted);
       // Without a panel to say it in, a refusal is said where a refused number is.
       if (!outcome.Done) {
         ShowErrorText(state_, FromUtf8(outcome.Message));

@@ -86,6 +86,8 @@ class KeySession {
   bool Paste(std::string_view text);
   // A pasted column appended as cash flows.
   PastedFlowsOutcome PasteFlows(std::string_view text);
+  // One or two pasted columns entered as statistics points (x Σ+, or x INPUT y Σ+).
+  PastedFlowsOutcome PastePoints(std::string_view text);
   // A change made outside the keypad (the panel's x → CF), as one step named `name`.
   void Edit(std::string_view name, const std::function<void(CalcState&)>& change);
   // A message of the program's own on the display, which the next key ends; the

@@ -95,7 +95,8 @@ bool Unescape(std::string_view text, std::string& out) {
 bool ParseOne(const std::string& word, std::vector<KeyToken>& tokens, std::string& error) {
   std::string upper = Upper(word);
   for (const auto& [prefix, kind] : {std::pair{std::string_view("PASTE:"), KeyToken::Paste},
-                                     std::pair{std::string_view("PASTEFLOWS:"), KeyToken::PasteFlows}}) {
+                                     std::pair{std::string_view("PASTEFLOWS:"), KeyToken::PasteFlows},
+                                     std::pair{std::string_view("PASTEPOINTS:"), KeyToken::PastePoints}}) {
     if (upper.rfind(prefix, 0) != 0) continue;
     KeyToken token(kind, -1, word);
     if (!Unescape(std::string_view(word).substr(prefix.size()), token.Pasted)) {

@@ -114,3 +114,85 @@ std::string ColumnMessage(const PastedColumn& column) {
   if (column.Left > 0) message += "; " + std::to_string(column.Left) + " did not fit after CF19";
   return message;
 }
+
+PastedPoints ReadPastedPoints(std::string_view text, bool radixComma) {
+  PastedPoints out;
+  if (text.size() > kPastedColumnLimit) {
+    out.Refusal = kPastedColumnTooLong;
+    return out;
+  }
+  size_t at = 0;
+  int line = 0;
+  int blanks = 0;
+  while (at <= text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view one = text.substr(at, end - at);
+    at = end + 1;
+    ++line;
+    if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
+    if (one.find_first_not_of(" \t") == std::string_view::npos) {
+      ++blanks;
+      continue;
+    }
+    // Cells: split at tabs; a copy's trailing tab (an empty last cell) is no column.
+    std::vector<std::string_view> cells;
+    size_t from = 0;
+    while (true) {
+      const size_t tab = one.find('\t', from);
+      cells.push_back(one.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
+      if (tab == std::string_view::npos) break;
+      from = tab + 1;
+    }
+    while (cells.size() > 1 && cells.back().find_first_not_of(' ') == std::string_view::npos) cells.pop_back();
+    const std::string where = "line " + std::to_string(line) + ": ";
+    if (cells.size() > 2) {
+      out.Refusal = where + "more than two columns";
+      return out;
+    }
+    const int columns = static_cast<int>(cells.size());
+    if (out.Columns != 0 && columns != out.Columns) {
+      out.Refusal = where + (columns == 1 ? "one column where the lines above have two" : "two columns where the lines above have one");
+      return out;
+    }
+    out.Columns = columns;
+    PastedNumber x = ReadPastedNumber(cells[0], radixComma);
+    if (x.Keys.empty()) {
+      out.Refusal = where + x.Refusal;
+      return out;
+    }
+    if (columns == 2) {
+      PastedNumber y = ReadPastedNumber(cells[1], radixComma);
+      if (y.Keys.empty()) {
+        out.Refusal = where + y.Refusal;
+        return out;
+      }
+      out.Y.push_back(std::move(y.Keys));
+    }
+    if (!out.X.empty()) out.BlankLines += blanks;
+    blanks = 0;
+    out.X.push_back(std::move(x.Keys));
+  }
+  if (out.X.empty()) out.Refusal = "paste: no numbers";
+  return out;
+}
+
+std::vector<KeyChord> PointKeys(const PastedPoints& points) {
+  std::vector<KeyChord> keys;
+  for (size_t i = 0; i < points.X.size(); ++i) {
+    keys.insert(keys.end(), points.X[i].begin(), points.X[i].end());
+    if (points.Columns == 2) {
+      keys.push_back({.Key = KeyInput, .Shifted = false});
+      keys.insert(keys.end(), points.Y[i].begin(), points.Y[i].end());
+    }
+    keys.push_back({.Key = KeySigmaPlus, .Shifted = false});
+  }
+  return keys;
+}
+
+std::string PointsMessage(const PastedPoints& points) {
+  std::string message = Plural(static_cast<int>(points.X.size()), "point", "points") + " pasted" +
+                        (points.Columns == 2 ? " (x, y)" : "");
+  if (points.BlankLines > 0) message += "; " + Plural(points.BlankLines, "blank line", "blank lines") + " skipped";
+  return message;
+}

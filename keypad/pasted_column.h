@@ -41,3 +41,18 @@ std::vector<KeyChord> ColumnKeys(const PastedColumn& column);
 // What a paste of the column did, in one line: "5 numbers pasted as 3 flows", the blank
 // lines skipped, the numbers that did not fit.
 std::string ColumnMessage(const PastedColumn& column);
+
+// One or two columns pasted on the statistics page: each line a point, x alone or x and y
+// separated by a tab (as spreadsheets copy two cells of a row), and the keys that enter
+// them: x Σ+, or x INPUT y Σ+.
+struct PastedPoints {
+  std::string Refusal;                    // why nothing can be pasted; empty when read
+  int Columns = 0;                        // 1 or 2
+  std::vector<std::vector<KeyChord>> X;   // each point's x as the keys that type it
+  std::vector<std::vector<KeyChord>> Y;   // ... and its y, with two columns
+  int BlankLines = 0;                     // blank lines between points, skipped
+};
+PastedPoints ReadPastedPoints(std::string_view text, bool radixComma);
+std::vector<KeyChord> PointKeys(const PastedPoints& points);
+// "12 points pasted (x, y)"; the blank lines skipped.
+std::string PointsMessage(const PastedPoints& points);

@@ -28,6 +28,27 @@ void PrepareSurface(int width, int height);
 int SurfaceWidth(const Surface& surface);
 int SurfaceHeight(const Surface& surface);
 
+// Anti-aliased strokes for charts, in pixel coordinates (a pixel's centre is at +0.5): each
+// pixel takes the colour by the share of it the stroke covers, worked out from its distance
+// to the stroke's middle line, so a line is as sharp at every scale as the pixels allow.
+// Drawing stays inside the clip rectangle [clipLeft, clipRight) × [clipTop, clipBottom).
+struct ClipBox {
+  int Left, Top, Right, Bottom;
+};
+// A segment `width` pixels wide with round ends.
+void DrawLineAA(Surface& surface, double x0, double y0, double x1, double y1, double width, uint32_t colour,
+                const ClipBox& clip);
+// A joined run of segments, each pixel painted once at its strongest cover (no darker knots
+// where segments meet): n points at xs[i], ys[i].
+void DrawPolylineAA(Surface& surface, const double* xs, const double* ys, size_t n, double width, uint32_t colour,
+                    const ClipBox& clip);
+// A filled disc.
+void FillDiscAA(Surface& surface, double cx, double cy, double radius, uint32_t colour, const ClipBox& clip);
+// n discs of one size and colour (a scatter plot), centres placed to a quarter pixel: where
+// they overlap each pixel is painted once, at its strongest cover.
+void FillDiscsAA(Surface& surface, const double* xs, const double* ys, size_t n, double radius, uint32_t colour,
+                 const ClipBox& clip);
+
 // Fills x from left to right − 1 and y from top to bottom − 1.
 void FillRect(Surface& surface, int left, int top, int right, int bottom, uint32_t colour);
 // Copies a width × height block pixel for pixel; parts outside either picture are skipped.

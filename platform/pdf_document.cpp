@@ -32,6 +32,13 @@ struct Cairo {
   decltype(&cairo_set_source_rgb) SetSourceRgb = nullptr;
   decltype(&cairo_rectangle) Rectangle = nullptr;
   decltype(&cairo_fill) Fill = nullptr;
+  decltype(&cairo_line_to) LineTo = nullptr;
+  decltype(&cairo_set_line_width) SetLineWidth = nullptr;
+  decltype(&cairo_set_line_join) SetLineJoin = nullptr;
+  decltype(&cairo_set_line_cap) SetLineCap = nullptr;
+  decltype(&cairo_stroke) Stroke = nullptr;
+  decltype(&cairo_arc) Arc = nullptr;
+  decltype(&cairo_new_path) NewPath = nullptr;
   decltype(&cairo_show_page) ShowPage = nullptr;
   decltype(&cairo_debug_reset_static_data) ResetStaticData = nullptr;  // optional
 };
@@ -63,7 +70,10 @@ const Cairo& LoadCairo() {
         Bind(handle, c.TextExtents, "cairo_text_extents") && Bind(handle, c.MoveTo, "cairo_move_to") &&
         Bind(handle, c.ShowText, "cairo_show_text") && Bind(handle, c.SetSourceRgb, "cairo_set_source_rgb") &&
         Bind(handle, c.Rectangle, "cairo_rectangle") && Bind(handle, c.Fill, "cairo_fill") &&
-        Bind(handle, c.ShowPage, "cairo_show_page");
+        Bind(handle, c.ShowPage, "cairo_show_page") && Bind(handle, c.LineTo, "cairo_line_to") &&
+        Bind(handle, c.SetLineWidth, "cairo_set_line_width") && Bind(handle, c.SetLineJoin, "cairo_set_line_join") &&
+        Bind(handle, c.SetLineCap, "cairo_set_line_cap") && Bind(handle, c.Stroke, "cairo_stroke") &&
+        Bind(handle, c.Arc, "cairo_arc") && Bind(handle, c.NewPath, "cairo_new_path");
     if (!bound) {
       cairo.Why = "the installed cairo lacks its PDF functions";
       return;
@@ -126,6 +136,25 @@ class CairoPdf final : public PdfDocument {
   void FillRect(double x, double y, double width, double height, uint32_t rgb) override {
     Colour(rgb);
     c_.Rectangle(cr_, x, y, width, height);
+    c_.Fill(cr_);
+  }
+
+  void Polyline(const double* xs, const double* ys, size_t n, double width, uint32_t rgb) override {
+    if (n < 2) return;
+    Colour(rgb);
+    c_.NewPath(cr_);
+    c_.MoveTo(cr_, xs[0], ys[0]);
+    for (size_t i = 1; i < n; ++i) c_.LineTo(cr_, xs[i], ys[i]);
+    c_.SetLineWidth(cr_, width);
+    c_.SetLineJoin(cr_, CAIRO_LINE_JOIN_ROUND);
+    c_.SetLineCap(cr_, CAIRO_LINE_CAP_ROUND);
+    c_.Stroke(cr_);
+  }
+
+  void Disc(double x, double y, double radius, uint32_t rgb) override {
+    Colour(rgb);
+    c_.NewPath(cr_);
+    c_.Arc(cr_, x, y, radius, 0, 6.283185307179586);
     c_.Fill(cr_);
   }
 

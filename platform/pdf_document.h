@@ -20,6 +20,9 @@ class PdfDocument {
   // Text with its baseline's left end at (x, baseline), points from the page's top left.
   virtual void Text(double x, double baseline, std::string_view text, double size, bool bold, uint32_t rgb) = 0;
   virtual void FillRect(double x, double y, double width, double height, uint32_t rgb) = 0;
+  // A joined line through n points, `width` points wide with round joins and ends.
+  virtual void Polyline(const double* xs, const double* ys, size_t n, double width, uint32_t rgb) = 0;
+  virtual void Disc(double x, double y, double radius, uint32_t rgb) = 0;
   // Ends the page drawn so far; the next drawing starts a new one.
   virtual void EndPage() = 0;
   // Ends the document: its bytes, or false with a reason.

@@ -218,7 +218,7 @@ WindowEvent Translate(const SDL_Event& e) {
         if (key == SDLK_y) out.Kind = WindowEventKind::Redo;
         if (key == SDLK_SLASH || key == SDLK_KP_DIVIDE) out.Kind = WindowEventKind::KeyMapToggle;
         // The panel's pages, as tabs are turned in other programs.
-        if (key >= SDLK_1 && key <= SDLK_4) {
+        if (key >= SDLK_1 && key <= SDLK_9) {
           out.Kind = WindowEventKind::PanelPage;
           out.X = static_cast<int>(key - SDLK_1);
         }

@@ -42,7 +42,7 @@ enum class WindowEventKind {
   ClearTape,     // Ctrl+Shift+Delete (or Ctrl+Shift+Backspace): the tape emptied
   Wheel,         // the mouse wheel turned: Y notches, positive away from the user; X
                  // notches sideways (a tilted wheel, a touchpad, or Shift held), positive right
-  PanelPage,     // Ctrl+1 to Ctrl+4 (X: the page, 0 to 3), Ctrl+PgUp or Ctrl+PgDn (X −1, Y −1 or +1)
+  PanelPage,     // Ctrl+1 to Ctrl+9 (X: the page, 0 to 8; past the last page nothing), Ctrl+PgUp or Ctrl+PgDn (X −1, Y −1 or +1)
   SavePdf,       // Ctrl+P: the panel's page as a PDF file
   PrintPage,     // Ctrl+Shift+P: the panel's page sent to the printer
   YearView,      // F3: the schedule with one row per year, or per period again

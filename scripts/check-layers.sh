@@ -43,7 +43,7 @@ declare -A beneath=(
 core="text numeric calculator finance cash_flows statistics keypad desk layout"
 # The core's front door: the only core headers the layers above it include. The rest of
 # the core is reached through these (the key session, the display's queries, the tables).
-front_door=" calculator/calc_state.h calculator/display_metrics.h calculator/host.h calculator/tape.h calculator/text.h desk/tables.h keypad/flow_edits.h
+front_door=" calculator/calc_state.h calculator/display_metrics.h calculator/host.h calculator/stat_points.h calculator/tape.h calculator/text.h desk/tables.h desk/charts.h keypad/flow_edits.h
 keypad/key_session.h keypad/key_table.h keypad/keyboard_map.h keypad/pasted_column.h keypad/pasted_number.h
 keypad/queries.h text/utf8.h
 calculator/resets.h calculator/display_settings.h calculator/messages.h "

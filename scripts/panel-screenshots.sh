@@ -6,6 +6,10 @@
 #   schedule-dated  ... to hand a client: dated from 2025-02-01, its balance closed
 #   flows      -1000, 300 three times, 500: IRR/YR, then NPV at 10 %
 #   registers  the mortgage, R1, M and three statistics points
+#   statistics five two-variable points, one taken out again with Σ−
+#   chart-schedule   the mortgage's balance chart, period 61 chosen
+#   chart-flows      the NPV profile of -1000, 2300, -1320 (two rates, 10 % and 20 %)
+#   chart-statistics the five points' scatter plot and regression line
 # Run it from the repository after `make build` (or give the driver: scripts/panel-screenshots.sh PATH).
 set -eu
 
@@ -26,3 +30,8 @@ draw schedule schedule "$MORTGAGE"
 draw schedule schedule-dated --close-balance --first-date 2025-02-01 "$MORTGAGE"
 draw flows flows "1 SHIFT PMT 1000 +/- CFJ 300 CFJ 3 SHIFT CFJ 500 CFJ SHIFT CST 10 I/YR SHIFT PRC"
 draw registers registers "$MORTGAGE 1534.5 SHIFT RCL 1 250 >M 3 S+ 5 S+ 10 S+"
+POINTS="1 INPUT 2.1 S+ 2 INPUT 3.9 S+ 3 INPUT 6.2 S+ 4 INPUT 8 S+ 5 INPUT 9.7 S+ 9 INPUT 1 S+ 9 INPUT 1 SHIFT S+"
+draw statistics statistics "$POINTS"
+draw schedule chart-schedule --chart --row 66 "$MORTGAGE"
+draw flows chart-flows --chart "1 SHIFT PMT 1000 +/- CFJ 2300 CFJ 1320 +/- CFJ SHIFT CST 5 I/YR"
+draw statistics chart-statistics --chart "$POINTS"

@@ -332,6 +332,7 @@ void AddStatPoint(CalcState& s) {
   t.Y2 += NormalizeResult(y * y);
   t.XY += NormalizeResult(x * y);
   FollowPoint(s, tracked, before, x, y, 1.0);
+  s.Points.Append({.X = x, .Y = y, .Removal = false, .Pair = pair});
   ShowCount(s, t.N);
 }
 
@@ -354,6 +355,7 @@ void RemoveStatPoint(CalcState& s) {
     t.Y2 -= NormalizeResult(y * y);
     t.XY -= NormalizeResult(x * y);
     FollowPoint(s, tracked, before, x, y, -1.0);
+    s.Points.Append({.X = x, .Y = y, .Removal = true, .Pair = pair});
   }
   ShowCount(s, t.N);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/jobs.h"
 #include "app/state_file.h"
 #include "calculator/text.h"
 #include "desk/tables.h"
@@ -65,7 +66,8 @@ bool PrintedTable(KeyDriver& driver, const DriverOptions& options) {
   const DeskPage page = options.Table >= 0 ? static_cast<DeskPage>(options.Table) : DeskPage::Schedule;
   std::vector<uint8_t> pdf;
   std::string why;
-  if (!PagePdf(driver.State(), page, driver.Schedule(), pdf, why)) {
+  const std::string job = options.Job ? ShortJobName(*options.Job, 80) : std::string();
+  if (!PagePdf(driver.State(), page, driver.Schedule(), pdf, why, options.Chart, job)) {
     std::fprintf(stderr, "kalvex-keys: cannot make the PDF: %s\n", why.c_str());
     return false;
   }

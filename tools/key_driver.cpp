@@ -80,12 +80,16 @@ DriverAction ParseCommandLine(std::span<const char* const> args, DriverOptions& 
     };
     if (a == "--help" || a == "-h") return DriverAction::ShowUsage;
     if (a == "--version") return DriverAction::ShowVersion;
-    const DeskPage pages[] = {DeskPage::Tape, DeskPage::Schedule, DeskPage::Flows, DeskPage::Registers};
+    const DeskPage pages[] = {DeskPage::Tape, DeskPage::Schedule, DeskPage::Flows, DeskPage::Registers,
+                              DeskPage::Statistics};
     const auto page = std::find_if(std::begin(pages), std::end(pages),
-                                   [&a](DeskPage p) { return a == "--" + std::string(DeskPageName(p)); });
+                                   [&a](DeskPage p) {
+                                     return a == "--" + std::string(DeskPageName(p)) ||
+                                            (p == DeskPage::Statistics && a == "--stats");
+                                   });
     if (page != std::end(pages)) {
       if (options.Table >= 0 && options.Table != static_cast<int>(*page)) {
-        error = "one table at a time: --tape, --schedule, --flows or --registers";
+        error = "one table at a time: --tape, --schedule, --flows, --registers or --stats";
         return DriverAction::Bad;
       }
       options.Table = static_cast<int>(*page);
@@ -153,12 +157,23 @@ DriverAction ParseCommandLine(std::span<const char* const> args, DriverOptions& 
       std::string v;
       if (!value(v)) return DriverAction::Bad;
       const auto named = std::find_if(std::begin(pages), std::end(pages),
-                                      [&v](DeskPage p) { return v == DeskPageName(p); });
+                                      [&v](DeskPage p) { return v == DeskPageName(p) || (p == DeskPage::Statistics && v == "stats"); });
       if (named == std::end(pages)) {
-        error = "bad panel page " + QuotedForMessage(v) + " (tape, schedule, flows or registers)";
+        error = "bad panel page " + QuotedForMessage(v) + " (tape, schedule, flows, registers or statistics)";
         return DriverAction::Bad;
       }
       options.Panel = static_cast<int>(*named);
+    } else if (a == "--chart") {
+      options.Chart = true;
+    } else if (a == "--row") {
+      std::string v;
+      if (!value(v)) return DriverAction::Bad;
+      const bool digits = !v.empty() && v.size() <= 6 && v.find_first_not_of("0123456789") == std::string::npos;
+      if (!digits || std::stoi(v) < 1) {
+        error = "bad row " + QuotedForMessage(v) + " (a row number from 1)";
+        return DriverAction::Bad;
+      }
+      options.Selected = std::stoi(v) - 1;
     } else if (a == "--batch") {
       options.Batch = true;
       // The file is optional: without one (or with "-") the lines come from standard input.
@@ -257,7 +272,10 @@ std::string DriverUsageText() {
          "                     summary; line breaks, tabs and \\ in names written as \\n \\t \\\\\n"
          "  --screenshot FILE  write the window's picture as a PNG file at the end\n"
          "  --panel PAGE       the screenshot shows the panel open beside the picture at PAGE:\n"
-         "                     tape, schedule, flows or registers (as F2 shows it)\n"
+         "                     tape, schedule, flows, registers or statistics (as F2 shows it)\n"
+         "  --chart            ... with the page's chart above its rows (schedule, flows, statistics)\n"
+         "  --row N            ... with row N chosen, as a click chooses it (the schedule's chart\n"
+         "                     marks its period)\n"
          "  --trace            one line per token: the token, the display, the annunciators, x\n"
          "  --csv              one CSV row per token: token,display,annunciators,x; with a\n"
          "                     table below, the table as CSV instead\n"
@@ -266,6 +284,8 @@ std::string DriverUsageText() {
          "                     period, payment, interest, principal, balance, year subtotals, total\n"
          "  --flows            ... the cash-flow list: flow, amount, count, periods; I/YR, NPV, IRR/YR\n"
          "  --registers        ... R0-R9, M, the TVM registers, P/YR, BEGIN/END, business, sums\n"
+         "  --stats            ... the statistics points as entered (entry, x, y, key: \u03A3+ or\n"
+         "                     \u03A3\u2212), then n, x\u0304, sx (and y\u0304, sy, r, m for two variables)\n"
          "  --close-balance    the schedule's last payment clears the balance to 0 (a fractional N\n"
          "                     ends with a smaller payment, FV is paid with it); marked as closing\n"
          "  --first-date DATE  the first payment's date, YYYY-MM-DD: each period gets its date,\n"
@@ -275,9 +295,9 @@ std::string DriverUsageText() {
          "  --year-view        the schedule with one row per year\n"
          "                     (with --state, the schedule's settings kept beside the state file\n"
          "                     apply too; these options override them for this run)\n"
-         "  --pdf FILE         write the table (the schedule unless --tape, --flows or --registers\n"
-         "                     names another) as a PDF: A4 or Letter by the locale, the inputs on\n"
-         "                     every page\n"
+         "  --pdf FILE         write the table (the schedule unless --tape, --flows, --registers\n"
+         "                     or --stats names another) as a PDF: A4 or Letter by the locale, the\n"
+         "                     inputs on every page\n"
          "  --print            send the same PDF to the default printer with CUPS's lp\n"
          "  -h, --help         this text\n"
          "  --version          the version\n"
@@ -299,7 +319,9 @@ std::string DriverUsageText() {
          "  tick fires the one-second timer (the CLEAR ALL reminder, the held mantissa)\n"
          "  undo and redo take back the last change, or put it back (Ctrl+Z, Ctrl+Shift+Z)\n"
          "  paste:TEXT pastes TEXT as Ctrl+V does; pasteflows:TEXT as a column of cash flows\n"
-         "    (Ctrl+Shift+V); in TEXT \\n \\r \\t \\s (space) \\\\ and \\xHH (any byte)\n"
+         "    (Ctrl+Shift+V on the flows page); pastepoints:TEXT as statistics points, one\n"
+         "    column or two (x TAB y) a line (Ctrl+Shift+V on the statistics page)\n"
+         "    in TEXT \\n \\r \\t \\s (space) \\\\ and \\xHH (any byte)\n"
          "\n"
          "Output: the display line, the lit annunciators in brackets, and x= with the value; with a\n"
          "table option the table alone (numbers in full precision, \".\" radix, no grouping).\n"
@@ -455,7 +477,10 @@ bool KeyDriver::Finish(std::string& error) {
   if ((!options_.StateFile.empty() || options_.SaveJob) && !SaveAtClose(keeper_, session_.State())) {
     error = !keeper_.State.Problem.empty()
                 ? "cannot write the state file " + QuotedForMessage(keeper_.State.Path) + ": " + keeper_.State.Problem
-                : "cannot write the statistics sums " + QuotedForMessage(keeper_.Sums.Path) + ": " + keeper_.Sums.Problem;
+                : !keeper_.Sums.Problem.empty()
+                      ? "cannot write the statistics sums " + QuotedForMessage(keeper_.Sums.Path) + ": " + keeper_.Sums.Problem
+                      : "cannot write the statistics points " + QuotedForMessage(keeper_.Points.Path) + ": " +
+                            keeper_.Points.Problem;
     return false;
   }
   if (!startError_.empty()) {
@@ -466,7 +491,10 @@ bool KeyDriver::Finish(std::string& error) {
   PanelState panel;
   panel.Open = options_.Panel >= 0;
   if (panel.Open) panel.Page = static_cast<DeskPage>(options_.Panel);
-  panel.Scroll = panel.Page == DeskPage::Tape ? -1 : 0;
+  panel.Scroll = panel.Page == DeskPage::Tape || panel.Page == DeskPage::Statistics ? -1 : 0;
+  panel.Charts[static_cast<int>(panel.Page)] = options_.Chart;
+  panel.Selected = options_.Selected;
+  if (panel.Selected >= 0) panel.Scroll = panel.Selected;  // the row chosen in sight, at the top
   panel.Schedule = schedule_;
   SurfaceHandle picture = options_.Screenshot.empty() ? nullptr : WindowPicture(*view_, panel, session_.State());
   if (!options_.Screenshot.empty() && (!picture || !SavePng(*picture, options_.Screenshot, &why))) {

@@ -35,6 +35,8 @@ struct DriverOptions {
   int Scale = 0;           // the picture's device pixels per base unit; 0: the screen's own
   int Table = -1;          // a DeskPage to print after the keys instead of the report; -1 none
   int Panel = -1;          // a DeskPage the screenshot shows in the open panel; -1 closed
+  bool Chart = false;      // ... with the page's chart shown above its rows
+  int Selected = -1;       // ... with this row chosen (the schedule's chart marks it)
   // Whether the real picture is made (fonts, skins, PNG): the command line asks for it only
   // with --screenshot or --panel. Without it the calculator measures text with the display
   // font's fixed widths, which give the same display, and no picture library is loaded.

@@ -149,7 +149,7 @@ std::span<const WindowShortcut> WindowShortcuts() {
       {u"Ctrl+P", u"PDF"},
       {u"Ctrl+Shift+P", u"print"},
       {u"Ctrl+Shift+Del", u"clear tape"},
-      {u"Ctrl+1\u20134", u"panel pages"},
+      {u"Ctrl+1\u20136", u"panel pages"},
       {u"Ctrl+R", u"turn"},
       {u"Ctrl+\u00B1 Ctrl+0", u"zoom"},
       {u"Ctrl+Q", u"close"},

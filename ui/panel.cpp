@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <cmath>
 
 #include "calculator/text.h"
 #include "text/utf8.h"
 #include "ui/calculator_view.h"
+#include "ui/chart_view.h"
 #include "ui/print_pdf.h"
 
 namespace {
@@ -28,6 +30,49 @@ constexpr uint32_t kErrorInk = 0x1A1AB0;       // dark red
 constexpr uint32_t kOkInk = 0x206020;          // dark green
 constexpr uint32_t kTabPaper = 0x3C3C3C;
 constexpr uint32_t kTabInk = 0xF0F0F0;
+
+// Tables up to this many rows have every cell shown to measure their columns.
+constexpr size_t kShownInFull = 4000;
+
+// The rows of a long table whose cells are the widest shown: per column, the largest and
+// smallest value, the largest and smallest size apart from 0; every row that is not a plain
+// row of figures (results, notes).
+std::vector<size_t> WidestRows(const Table& t) {
+  std::vector<size_t> rows;
+  const size_t columns = t.Columns.size();
+  std::vector<size_t> most(columns, 0), least(columns, 0), largest(columns, 0), smallest(columns, 0);
+  std::vector<bool> seen(columns, false), seenNonzero(columns, false);
+  for (size_t i = 0; i < t.Rows.size(); ++i) {
+    const std::vector<TableCell>& cells = t.Rows[i].Cells;
+    if (t.Rows[i].Kind != RowKind::Plain) {
+      rows.push_back(i);
+      continue;
+    }
+    for (size_t c = 0; c < cells.size() && c < columns; ++c) {
+      const TableCell& v = cells[c];
+      if (v.Kind == CellKind::Text || v.Kind == CellKind::Date) {
+        if (!seen[c]) rows.push_back(i);
+        seen[c] = true;
+        continue;
+      }
+      if (v.Kind == CellKind::Empty) continue;
+      auto at = [&](size_t r) { return t.Rows[r].Cells[c].Number; };
+      if (!seen[c]) most[c] = least[c] = largest[c] = i;
+      seen[c] = true;
+      if (v.Number > at(most[c])) most[c] = i;
+      if (v.Number < at(least[c])) least[c] = i;
+      if (std::fabs(v.Number) > std::fabs(at(largest[c]))) largest[c] = i;
+      if (v.Number != 0 && (!seenNonzero[c] || std::fabs(v.Number) < std::fabs(at(smallest[c])))) {
+        smallest[c] = i;
+        seenNonzero[c] = true;
+      }
+    }
+  }
+  for (size_t c = 0; c < columns; ++c) {
+    if (seen[c]) rows.insert(rows.end(), {most[c], least[c], largest[c], smallest[c]});
+  }
+  return rows;
+}
 
 void EnsureFonts(PanelState& p, int scale) {
   if (p.FontScale == scale && p.TextFont && p.TabFont) return;
@@ -159,17 +204,27 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
   const int u = scale;
 
   const Table t = PanelTable(p, s);
-  ShownRows shown;
-  shown.reserve(t.Rows.size());
-  for (const TableRow& row : t.Rows) {
-    std::vector<std::u16string>& cells = shown.emplace_back();
-    for (const TableCell& v : row.Cells) {
+  ShownRows shown(t.Rows.size());
+  auto show = [&](size_t index) {
+    std::vector<std::u16string>& cells = shown[index];
+    if (!cells.empty() || t.Rows[index].Cells.empty()) return;
+    for (const TableCell& v : t.Rows[index].Cells) {
       // Dates as the desktop writes them.
       cells.push_back(v.Kind == CellKind::Date ? FromUtf8(ShownCellText(s, v)) : ShownCell(s, v));
     }
+  };
+  if (t.Rows.size() <= kShownInFull) {
+    for (size_t i = 0; i < t.Rows.size(); ++i) show(i);
+  } else {
+    // A long list (the statistics points): its columns are measured on the rows whose
+    // figures are widest as shown (the largest and smallest of each column, the most
+    // negative, the smallest apart from 0, and the rows of few cells), the rest shown as
+    // they come into sight.
+    for (size_t i : WidestRows(t)) show(i);
   }
   const PanelView view{.Page = p.Page, .Scroll = p.Scroll, .ScrollX = p.ScrollX, .Prompting = p.Prompting,
-                       .Status = StatusText(p, t), .Schedule = p.Schedule};
+                       .Status = StatusText(p, t), .Schedule = p.Schedule,
+                       .Chart = p.Charts[static_cast<int>(p.Page)]};
   p.Layout = LayOutPanel(view, t, shown, width, height, scale,
                          [&text](std::u16string_view piece) { return TextWidth(text, std::u16string(piece)); },
                          FontCellHeight(text));
@@ -177,8 +232,19 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
   p.ScrollX = l.ScrollX;
 
   PaintTabs(g, p, *p.TabFont, u);
+  if (l.ChartRect.Right > l.ChartRect.Left) {
+    // The row the chart marks: the one chosen, else the first in sight.
+    const int row = p.Selected >= 0 ? p.Selected : l.FirstRow;
+    const Chart chart = PageChart(s, p.Page, p.Schedule, t, row);
+    const ChartLayout placed = LayOutChart(chart, s, l.ChartRect, scale,
+                                           [&text](std::u16string_view piece) { return TextWidth(text, piece); },
+                                           FontCellHeight(text));
+    PaintChart(g, chart, placed, text, scale);
+    FillRect(g, l.ChartRect.Left, l.ChartRect.Bottom, l.ChartRect.Right, l.ChartRect.Bottom + 1, kEdge);
+  }
   const uint32_t ink = StatusInk(p, t);
-  const int statusLine = (l.HeaderTop - 2 * u - l.StatusTop) / std::max<int>(1, static_cast<int>(l.StatusLines.size()));
+  const int statusEnd = l.ChartRect.Bottom > l.ChartRect.Top ? l.ChartRect.Top : l.HeaderTop;
+  const int statusLine = (statusEnd - 2 * u - l.StatusTop) / std::max<int>(1, static_cast<int>(l.StatusLines.size()));
   for (size_t i = 0; i < l.StatusLines.size(); ++i) {
     const int top = l.StatusTop + static_cast<int>(i) * statusLine;
     DrawTextOpaque(g, text, 3 * u, top + (statusLine - FontCellHeight(text)) / 2, l.StatusLines[i], ink, kPaper);
@@ -191,6 +257,7 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
   }
   for (int r = 0; r < l.VisibleRows && l.FirstRow + r < l.TotalRows; ++r) {
     const size_t index = static_cast<size_t>(l.FirstRow + r);
+    show(index);
     const TableRow& row = t.Rows[index];
     const int top = l.RowsTop + r * l.RowHeight;
     uint32_t paper = kPaper;
@@ -198,7 +265,7 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
     if (row.Kind == RowKind::Total) paper = kTotalPaper;
     if (row.Kind == RowKind::Closing) paper = kClosingPaper;
     if (row.Kind == RowKind::Current) paper = kTotalPaper;
-    if ((p.Page == DeskPage::Flows || p.Page == DeskPage::Jobs) && l.FirstRow + r == p.Selected) paper = kSelectedPaper;
+    if (p.Page != DeskPage::Tape && p.Page != DeskPage::Registers && l.FirstRow + r == p.Selected) paper = kSelectedPaper;
     FillRect(g, 1, top, width, top + l.RowHeight, paper);
     for (size_t c = 0; c < row.Cells.size() && c < t.Columns.size(); ++c) {
       // A word among figures (BEGIN or END) lines up with them.

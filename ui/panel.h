@@ -22,7 +22,8 @@ struct PanelState {
   DeskPage Page = DeskPage::Tape;
   int Scroll = -1;             // the first row shown; -1 keeps the last rows in sight
   int ScrollX = 0;             // pixels the columns are moved left, where they are wider than the panel
-  int Selected = -1;           // the flow row chosen on the cash-flow page
+  int Selected = -1;           // the row chosen: a flow, a statistics point, a schedule period
+  bool Charts[kDeskPageCount] = {};  // each page's chart shown above its rows
   std::string Status;          // one line for the user: a confirmation or a failure
   bool StatusIsError = false;
   // The schedule's settings (kept beside the state file).

@@ -14,6 +14,7 @@ constexpr int kHeaderBand = 12;
 constexpr int kRowBand = 11;
 constexpr int kButtonBand = 15;
 constexpr int kSideBar = 2;  // the bar under the rows that says how far right they are scrolled
+constexpr int kChartBand = 150;  // the chart above the rows, at most
 
 const PanelPageSpec kPages[kDeskPageCount] = {
     {.Page = DeskPage::Tape,
@@ -28,7 +29,7 @@ const PanelPageSpec kPages[kDeskPageCount] = {
      .Word = "the schedule",
      .WordsAmongFigures = true,
      .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print, PanelButton::YearView,
-                 PanelButton::CloseBalance, PanelButton::FirstDate, PanelButton::CalendarYears},
+                 PanelButton::CloseBalance, PanelButton::FirstDate, PanelButton::CalendarYears, PanelButton::Chart},
      .Hint = u"each row as AMORT shows that period; F3 one row per year; Ctrl+P saves as PDF",
      .SelectedHint = u""},
     {.Page = DeskPage::Flows,
@@ -36,7 +37,7 @@ const PanelPageSpec kPages[kDeskPageCount] = {
      .Word = "the cash flows",
      .WordsAmongFigures = true,
      .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print, PanelButton::StoreAmount,
-                 PanelButton::StoreCount},
+                 PanelButton::StoreCount, PanelButton::Chart},
      .Hint = u"click a flow to change it; Ctrl+Shift+V pastes",
      .SelectedHint = u"x \u2192 CF / Nj stores the value shown there"},
     {.Page = DeskPage::Registers,
@@ -46,6 +47,14 @@ const PanelPageSpec kPages[kDeskPageCount] = {
      .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print},
      .Hint = u"as the calculator keeps them",
      .SelectedHint = u""},
+    {.Page = DeskPage::Statistics,
+     .Title = u"Statistics",
+     .Word = "the statistics points",
+     .WordsAmongFigures = true,
+     .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print, PanelButton::RemovePoint,
+                 PanelButton::Chart},
+     .Hint = u"click a point to take it out with \u03A3\u2212; Ctrl+Shift+V pastes a column or two",
+     .SelectedHint = u"\u03A3\u2212 takes the chosen point out of the sums (Ctrl+Z puts it back)"},
     {.Page = DeskPage::Jobs,
      .Title = u"Jobs",
      .Word = "the jobs",
@@ -64,6 +73,10 @@ int FirstShown(int scroll, int total, int visible) {
 
 }  // namespace
 
+bool PageHasChart(DeskPage page) {
+  return page == DeskPage::Schedule || page == DeskPage::Flows || page == DeskPage::Statistics;
+}
+
 const PanelPageSpec& PageSpec(DeskPage page) {
   return kPages[std::clamp(static_cast<int>(page), 0, kDeskPageCount - 1)];
 }
@@ -81,6 +94,8 @@ std::u16string ButtonText(PanelButton b) {
     case PanelButton::CloseBalance: return u"Close 0.00";
     case PanelButton::FirstDate: return u"Dates\u2026";
     case PanelButton::CalendarYears: return u"Calendar years";
+    case PanelButton::Chart: return u"Chart";
+    case PanelButton::RemovePoint: return u"\u03A3\u2212 point";
     case PanelButton::OpenJob: return u"Open";
     case PanelButton::NewJob: return u"New";
     case PanelButton::CopyJob: return u"Copy job";
@@ -91,8 +106,9 @@ std::u16string ButtonText(PanelButton b) {
   return {};
 }
 
-bool ButtonOn(PanelButton b, const ScheduleOptions& schedule) {
+bool ButtonOn(PanelButton b, const ScheduleOptions& schedule, bool chart) {
   switch (b) {
+    case PanelButton::Chart: return chart;
     case PanelButton::YearView: return schedule.YearView;
     case PanelButton::CloseBalance: return schedule.CloseBalance;
     case PanelButton::FirstDate: return schedule.FirstDate.has_value();
@@ -168,7 +184,7 @@ PanelLayout LayOutPanel(const PanelView& view, const Table& table, const ShownRo
         ++buttonRows;
         bx = pad;
       }
-      l.Buttons.push_back({{bx, 0, bx + w, 0}, b, ButtonOn(b, view.Schedule)});
+      l.Buttons.push_back({{bx, 0, bx + w, 0}, b, ButtonOn(b, view.Schedule, view.Chart)});
       bx += w + 3 * u;
       l.Buttons.back().Rect.Top = buttonRows;  // the row, placed below once ButtonsTop is known
     }
@@ -185,6 +201,15 @@ PanelLayout LayOutPanel(const PanelView& view, const Table& table, const ShownRo
   const int mostLines = std::max(1, (l.ButtonsTop - l.StatusTop - (kHeaderBand + 2 * kRowBand) * u) / statusLine);
   if (static_cast<int>(l.StatusLines.size()) > mostLines) l.StatusLines.resize(static_cast<size_t>(mostLines));
   l.HeaderTop = l.StatusTop + static_cast<int>(l.StatusLines.size()) * statusLine + 2 * u;
+  // The chart takes the room above the header, leaving the header and a few rows below it.
+  if (view.Chart && PageHasChart(view.Page)) {
+    const int rowsKept = (kHeaderBand + 4 * kRowBand) * u;
+    const int band = std::min(kChartBand * u, l.ButtonsTop - l.HeaderTop - rowsKept);
+    if (band >= 40 * u) {
+      l.ChartRect = {pad, l.HeaderTop, width - pad, l.HeaderTop + band};
+      l.HeaderTop += band + 2 * u;
+    }
+  }
   l.HeaderHeight = kHeaderBand * u;
 
   // Each column as wide as the widest of its title and cells.

@@ -18,6 +18,8 @@ enum class PanelButton {
   // The schedule's settings: one row per year, the balance closed, the first payment's date,
   // calendar years. The toggles look pressed while on.
   YearView, CloseBalance, FirstDate, CalendarYears,
+  Chart,        // the page's chart shown above its rows (a toggle)
+  RemovePoint,  // Σ− of the statistics point chosen
   // The jobs page: work in the chosen job, a new one (from the defaults or a copy of the
   // current one), rename or delete the chosen one, and take the last delete back.
   OpenJob, NewJob, CopyJob, RenameJob, DeleteJob, UndoDelete,
@@ -34,9 +36,12 @@ struct PanelPageSpec {
   std::u16string_view SelectedHint;  // ... while a row is chosen (the cash-flow page), else empty
 };
 const PanelPageSpec& PageSpec(DeskPage page);
+// The pages that draw a chart above their rows when asked: the schedule's balance, the
+// cash flows' NPV profile, the statistics points.
+bool PageHasChart(DeskPage page);
 std::u16string ButtonText(PanelButton b);
 // Whether a toggle button is on for these settings (false for the others).
-bool ButtonOn(PanelButton b, const ScheduleOptions& schedule);
+bool ButtonOn(PanelButton b, const ScheduleOptions& schedule, bool chart = false);
 // A column's name as its header shows it.
 std::u16string ColumnTitle(const std::string& name);
 
@@ -54,6 +59,7 @@ struct PanelView {
   bool Prompting = false; // the bottom band asks for a file name instead of showing buttons
   std::u16string Status;  // the status line's text (a confirmation, a failure, a note or a hint)
   ScheduleOptions Schedule;  // which toggles are on
+  bool Chart = false;        // the page's chart is shown above its rows
 };
 
 struct PanelLayout {
@@ -80,6 +86,8 @@ struct PanelLayout {
   int FirstRow = 0;
   int VisibleRows = 0;
   int TotalRows = 0;
+  // The chart above the rows, where the page shows one; empty otherwise.
+  LayoutRect ChartRect{};
   int ButtonsTop = 0;     // the bottom band: one row of buttons or more, wrapped to fit
   std::vector<PanelButtonPlace> Buttons;
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/stat_points_file.h"
 #include "app/stat_sums_file.h"
 #include "app/state_file.h"
 #include "app/state_keeper.h"
@@ -56,6 +57,13 @@ const Kind kKinds[] = {
        return EncodeStatSums(h);
      },
      [](const CalcState& s) { return s.Shift.X0 == 1000; }},
+    {"points.tsv",
+     [] {
+       StatPointList points;
+       points.Append({.X = 1000, .Y = 0, .Removal = false, .Pair = false});
+       return EncodeStatPoints(points);
+     },
+     [](const CalcState& s) { return s.Points.Size() == 1 && s.Points[0].X == 1000; }},
 };
 
 // What a start makes of it.
@@ -220,7 +228,8 @@ TEST_F(KeptFileTest, EveryFileCallFailedOnceLosesNothing) {
     // No temporary is left of a save that failed.
     for (const auto& e : fs::directory_iterator(Folder())) {
       const std::string name = e.path().filename().string();
-      EXPECT_TRUE(name == "kalv200se" || name == "tape.tsv" || name == "statistics.tsv" || name.find(".kept-") != std::string::npos)
+      EXPECT_TRUE(name == "kalv200se" || name == "tape.tsv" || name == "statistics.tsv" || name == "points.tsv" ||
+                  name.find(".kept-") != std::string::npos)
           << name;
     }
     // What did not reach the disk is said, and the next save puts it there.

@@ -208,7 +208,7 @@ expected = ["1", money(monthly), money(-i), money(monthly + i), money(pv + month
 if first != expected:
     fail("the schedule's first row reads %r, not %r" % (first, expected))
 tabs = next(c for c in panel() if c.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
-if [t.name for t in tabs] != ["Tape", "Schedule", "Cash flows", "Registers", "Jobs"]:
+if [t.name for t in tabs] != ["Tape", "Schedule", "Cash flows", "Registers", "Statistics", "Jobs"]:
     fail("the panel's tabs are %r" % [t.name for t in tabs])
 if not tabs.getChildAtIndex(1).getState().contains(pyatspi.STATE_SELECTED):
     fail("the Schedule tab is not the selected one")

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/stat_points_file.h"
 #include "app/stat_sums_file.h"
 #include "app/state_file.h"
 #include "calculator/resets.h"
@@ -234,8 +235,9 @@ TEST_F(StateFileTest, FailedSaveLeavesThePreviousFileWhole) {
   EXPECT_EQ(writes, 3);  // the close tried once more, with the same state
   EXPECT_EQ(Bytes(), before);
   for (const auto& entry : fs::directory_iterator(dir_)) {
-    // No temporary left behind; kalvex-keys keeps the statistics sums beside the file.
-    EXPECT_TRUE(entry.path().filename() == "kalv200se" || entry.path().filename() == kStatSumsFileName)
+    // No temporary left behind; kalvex-keys keeps the statistics sums and points beside the file.
+    EXPECT_TRUE(entry.path().filename() == "kalv200se" || entry.path().filename() == kStatSumsFileName ||
+                entry.path().filename() == kStatPointsFileName)
         << entry.path();
   }
 

@@ -1,5 +1,5 @@
 #!/bin/bash
-# kalvex-keys --tape, --schedule and --flows print the tables after the keys, as TSV or with
+# kalvex-keys --tape, --schedule, --flows and --stats print the tables after the keys, as TSV or with
 # --csv as CSV, byte for byte; a schedule N cannot give says why on standard error.
 keys="$1"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -23,6 +23,18 @@ expected=$(printf 'period\tpayment\tinterest\tprincipal\tbalance\n1\t-507.51\t-1
 
 err=$("$keys" --schedule 2.5 N 2>&1 >/dev/null)
 [ "$err" = "kalvex-keys: invalid n: N = 2.50 is not a whole number of periods from 1 on" ] || fail "--schedule said: $err"
+
+# The points as keyed and pasted, a Σ− among them, then what the keys give; with --state the
+# list is kept beside the state file and read back by the next call.
+out=$("$keys" --stats --csv 1 INPUT 2 S+ 'pastepoints:2\t4.1\n3\t5.9' 2 INPUT 4.1 SHIFT S+) || fail "--stats exit status"
+expected=$(printf 'entry,x,y,key\r\n1,1,2,Σ+\r\n2,2,4.1,Σ+\r\n3,3,5.9,Σ+\r\n4,2,4.1,Σ−\r\nn,2,,\r\nx̄,2,,\r\ny\xcc\x84,3.95,,\r\nsx,1.41421356237,,\r\nsy,2.75771644663,,\r\nr,1,,\r\nm,1.95,,\r\n')
+[ "$out" = "$expected" ] || fail "--stats --csv printed: $out"
+folder=$(mktemp -d)
+state="$folder/kalv200se"
+"$keys" --state "$state" 7 S+ 9 S+ >/dev/null || fail "--state with points"
+out=$("$keys" --stats --state "$state" 8 S+) || fail "--stats --state"
+rm -rf "$folder"
+[ "$(grep -c 'Σ+' <<<"$out")" = 3 ] || fail "--stats after a restart printed: $out"
 
 "$keys" --tape --flows 1 2>/dev/null; [ $? -eq 2 ] || fail "two tables are not refused with status 2"
 echo "table options: ok"

@@ -82,11 +82,10 @@ TEST(KeyboardFocus, ArrowsMoveToTheNeighbourThatWay) {
   // The table's rows go up and down within the table; the tabs along their row.
   EXPECT_EQ(MoveFocus({FocusArea::Row, 4}, FocusDirection::Down, Screen(0), panel, 5), (FocusTarget{FocusArea::Row, 4}));
   EXPECT_EQ(MoveFocus({FocusArea::Row, 4}, FocusDirection::Up, Screen(0), panel, 5), (FocusTarget{FocusArea::Row, 3}));
-  constexpr int kLastTab = kDeskPageCount - 1;
-  EXPECT_EQ(MoveFocus({FocusArea::Tab, kLastTab}, FocusDirection::Right, Screen(0), panel, 0),
-            (FocusTarget{FocusArea::Tab, kLastTab}));
-  EXPECT_EQ(MoveFocus({FocusArea::Tab, kLastTab}, FocusDirection::Left, Screen(0), panel, 0),
-            (FocusTarget{FocusArea::Tab, kLastTab - 1}));
+  const int last = kDeskPageCount - 1;
+  EXPECT_EQ(MoveFocus({FocusArea::Tab, last}, FocusDirection::Right, Screen(0), panel, 0), (FocusTarget{FocusArea::Tab, last}));
+  EXPECT_EQ(MoveFocus({FocusArea::Tab, last}, FocusDirection::Left, Screen(0), panel, 0),
+            (FocusTarget{FocusArea::Tab, last - 1}));
 }
 
 // The ring lies around the target, a whole number of pixels of the scale wide: yellow

@@ -4,6 +4,8 @@
 // its page, the header on each page, and as many pages as the rows need.
 #include <gtest/gtest.h>
 
+#include "platform/drawing.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -127,11 +129,12 @@ class PrintedPdf : public testing::Test {
   }
   void TearDown() override { std::remove(path_.c_str()); }
   // The PDF of the page for these keys, written out; false if it could not be made.
-  bool Make(const std::string& keys, DeskPage page, const ScheduleOptions& options) {
+  bool Make(const std::string& keys, DeskPage page, const ScheduleOptions& options, bool chart = false,
+            const std::string& job = {}) {
     calculator_.Keys(keys);
     std::vector<uint8_t> pdf;
     std::string why;
-    if (!PagePdf(calculator_.State(), page, options, pdf, why)) {
+    if (!PagePdf(calculator_.State(), page, options, pdf, why, chart, job)) {
       ADD_FAILURE() << why;
       return false;
     }
@@ -227,6 +230,18 @@ TEST_F(PrintedPdf, A360RowScheduleWithDatesAndTheBalanceClosed) {
   EXPECT_NE(pages.back().find("period 360 closes the balance"), std::string::npos);
 }
 
+TEST_F(PrintedPdf, EveryPageNamesTheJob) {
+  ASSERT_TRUE(Make("360 N 6.5 I/YR 300000 PV 0 FV PMT", DeskPage::Schedule, {}, false, "Smith mortgage — 2027"));
+  const std::vector<std::string> pages = PageTexts();
+  ASSERT_GT(pages.size(), 1u);
+  for (size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_NE(pages[p].find("Job: Smith mortgage — 2027"), std::string::npos) << p;
+  }
+  // Without a job (one job only, never renamed) the header says nothing of jobs.
+  ASSERT_TRUE(Make("", DeskPage::Schedule, {}));
+  for (const std::string& page : PageTexts()) EXPECT_EQ(page.find("Job:"), std::string::npos);
+}
+
 TEST_F(PrintedPdf, PageCountsFor360And999RowsOnA4AndLetter) {
   const struct {
     const char* Keys;
@@ -262,6 +277,43 @@ TEST_F(PrintedPdf, TheOtherPages) {
   ExpectEveryRow(DeskPage::Tape, {});
   ASSERT_TRUE(Make("42 SHIFT RCL 3", DeskPage::Registers, {}));
   ExpectEveryRow(DeskPage::Registers, {});
+  ASSERT_TRUE(Make("SHIFT >M 3 INPUT 4 S+ 5 INPUT 7 S+", DeskPage::Statistics, {}));
+  ExpectEveryRow(DeskPage::Statistics, {});
+  EXPECT_NE(PageTexts()[0].find("Kalvex SE \u2014 statistics"), std::string::npos);
+}
+
+// With the chart on, a first sheet holds it: its legend, its round ticks and its marks as
+// text, and then the table's pages as before; drawn, it is no blank page.
+TEST_F(PrintedPdf, TheChartComesFirst) {
+  ASSERT_TRUE(Make("1 SHIFT PMT 1000 +/- CFJ 2300 CFJ 1320 +/- CFJ 5 I/YR", DeskPage::Flows, {}, true));
+  EXPECT_EQ(Pages(), 2);
+  const std::vector<std::string> pages = PageTexts();
+  ASSERT_EQ(pages.size(), 2u);
+  const std::string& chart = pages[0];
+  for (const char* text : {"Kalvex SE \u2014 cash flows", "NPV", "I/YR %", "\u221250", "25"}) {
+    EXPECT_NE(chart.find(text), std::string::npos) << text << " in\n" << chart;
+  }
+  size_t marks = 0;
+  for (size_t at = chart.find("IRR/YR"); at != std::string::npos; at = chart.find("IRR/YR", at + 1)) ++marks;
+  EXPECT_EQ(marks, 2u) << chart;
+  EXPECT_NE(pages[1].find("CF2"), std::string::npos);
+  // The curve is drawn: the sheet rendered has pixels of the curve's blue.
+  const std::string png = path_ + "-sheet";
+  Output("pdftoppm -f 1 -l 1 -r 50 -png '" + path_ + "' '" + png + "'");
+  SurfaceHandle sheet = LoadPng(png + "-1.png");
+  std::remove((png + "-1.png").c_str());
+  ASSERT_TRUE(sheet);
+  int blue = 0;
+  for (int y = 0; y < SurfaceHeight(*sheet); ++y) {
+    for (int x = 0; x < SurfaceWidth(*sheet); ++x) {
+      const uint32_t v = PixelAt(*sheet, x, y);
+      blue += ((v >> 16) & 0xFF) > 0x70 && (v & 0xFF) < 0x50 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(blue, 100);
+  // Without the chart, the table alone.
+  ASSERT_TRUE(Make("", DeskPage::Flows, {}, false));
+  EXPECT_EQ(Pages(), 1);
 }
 
 }  // namespace

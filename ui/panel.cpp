@@ -111,7 +111,7 @@ void PaintTabs(Surface& g, const PanelState& p, const Font& tabs, int u) {
     const uint32_t paper = on ? kPaper : kTabOff;
     FillRect(g, r.Left, r.Top, r.Right, r.Bottom, kEdge);
     FillRect(g, r.Left + (i > 0 ? 1 : 0), r.Top, r.Right, r.Bottom - (on ? 0 : 1), paper);
-    const std::u16string title = Fitted(tabs, std::u16string(PageSpec(static_cast<DeskPage>(i)).Title),
+    const std::u16string title = Fitted(tabs, std::u16string(TabTitle(p.Layout, static_cast<DeskPage>(i))),
                                         r.Right - r.Left - 2 * u);
     const int x = r.Left + (r.Right - r.Left - TextWidth(tabs, title)) / 2;
     DrawTextOpaque(g, tabs, x, (r.Bottom - r.Top - FontCellHeight(tabs)) / 2, title, on ? kInk : kFaint, paper);

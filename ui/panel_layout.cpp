@@ -19,6 +19,7 @@ constexpr int kChartBand = 150;  // the chart above the rows, at most
 const PanelPageSpec kPages[kDeskPageCount] = {
     {.Page = DeskPage::Tape,
      .Title = u"Tape",
+     .ShortTitle = u"Tape",
      .Word = "the tape",
      .WordsAmongFigures = false,
      .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print, PanelButton::ClearTape},
@@ -26,6 +27,7 @@ const PanelPageSpec kPages[kDeskPageCount] = {
      .SelectedHint = u""},
     {.Page = DeskPage::Schedule,
      .Title = u"Schedule",
+     .ShortTitle = u"Sched.",
      .Word = "the schedule",
      .WordsAmongFigures = true,
      .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print, PanelButton::YearView,
@@ -34,6 +36,7 @@ const PanelPageSpec kPages[kDeskPageCount] = {
      .SelectedHint = u""},
     {.Page = DeskPage::Flows,
      .Title = u"Cash flows",
+     .ShortTitle = u"Flows",
      .Word = "the cash flows",
      .WordsAmongFigures = true,
      .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print, PanelButton::StoreAmount,
@@ -42,6 +45,7 @@ const PanelPageSpec kPages[kDeskPageCount] = {
      .SelectedHint = u"x \u2192 CF / Nj stores the value shown there"},
     {.Page = DeskPage::Registers,
      .Title = u"Registers",
+     .ShortTitle = u"Regs",
      .Word = "the registers",
      .WordsAmongFigures = true,
      .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print},
@@ -49,6 +53,7 @@ const PanelPageSpec kPages[kDeskPageCount] = {
      .SelectedHint = u""},
     {.Page = DeskPage::Statistics,
      .Title = u"Statistics",
+     .ShortTitle = u"Stats",
      .Word = "the statistics points",
      .WordsAmongFigures = true,
      .Buttons = {PanelButton::Copy, PanelButton::Save, PanelButton::Pdf, PanelButton::Print, PanelButton::RemovePoint,
@@ -57,6 +62,7 @@ const PanelPageSpec kPages[kDeskPageCount] = {
      .SelectedHint = u"\u03A3\u2212 takes the chosen point out of the sums (Ctrl+Z puts it back)"},
     {.Page = DeskPage::Jobs,
      .Title = u"Jobs",
+     .ShortTitle = u"Jobs",
      .Word = "the jobs",
      .WordsAmongFigures = false,
      .Buttons = {PanelButton::OpenJob, PanelButton::NewJob, PanelButton::CopyJob, PanelButton::RenameJob,
@@ -158,6 +164,10 @@ std::vector<std::u16string> WrapText(std::u16string_view text, int width,
   return lines;
 }
 
+std::u16string_view TabTitle(const PanelLayout& l, DeskPage page) {
+  return l.ShortTabTitles ? PageSpec(page).ShortTitle : PageSpec(page).Title;
+}
+
 PanelLayout LayOutPanel(const PanelView& view, const Table& table, const ShownRows& cells, int width, int height,
                         int scale, const std::function<int(std::u16string_view)>& measure, int lineHeight) {
   PanelLayout l;
@@ -166,9 +176,31 @@ PanelLayout LayOutPanel(const PanelView& view, const Table& table, const ShownRo
   l.Height = height = std::max(height, 1);
   l.LineHeight = std::max(1, lineHeight);
 
+  // Each tab as wide as its title in the tabs' larger type (a third wider than the text's at the
+  // small sizes) and a margin, the
+  // room left shared out evenly: six equal tabs cut "Cash flows" and "Registers" while
+  // "Tape" and "Jobs" had room to spare. Squeezed in proportion where even that cannot fit.
   const int tabHeight = kTabBand * u;
+  const int tabRoom = width - 1;
+  int natural[kDeskPageCount];
+  int sum = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    l.ShortTabTitles = pass == 1;
+    sum = 0;
+    for (int i = 0; i < kDeskPageCount; ++i) {
+      natural[i] = measure(TabTitle(l, static_cast<DeskPage>(i))) * 4 / 3 + 8 * u;
+      sum += natural[i];
+    }
+    if (sum <= tabRoom) break;
+  }
+  int before = 0;
   for (int i = 0; i < kDeskPageCount; ++i) {
-    l.Tabs[i] = {1 + (width - 1) * i / kDeskPageCount, 0, 1 + (width - 1) * (i + 1) / kDeskPageCount, tabHeight};
+    const int through = before + natural[i];
+    const int left = sum <= tabRoom ? before + (tabRoom - sum) * i / kDeskPageCount : tabRoom * before / sum;
+    const int right =
+        sum <= tabRoom ? through + (tabRoom - sum) * (i + 1) / kDeskPageCount : tabRoom * through / sum;
+    l.Tabs[i] = {1 + left, 0, 1 + right, tabHeight};
+    before = through;
   }
 
   // The bottom band keeps the buttons, in as many rows as they take, or the file name asked

@@ -29,6 +29,7 @@ enum class PanelButton {
 struct PanelPageSpec {
   DeskPage Page;
   std::u16string_view Title;         // on its tab
+  std::u16string_view ShortTitle;    // ... where the panel is too narrow for every title whole
   std::string_view Word;             // in the panel's confirmations: "copied the schedule"
   bool WordsAmongFigures;            // a text cell after the first column lines up with the figures
   std::vector<PanelButton> Buttons;  // along the bottom band
@@ -66,6 +67,7 @@ struct PanelLayout {
   int Width = 0;
   int Height = 0;
   LayoutRect Tabs[kDeskPageCount] = {};
+  bool ShortTabTitles = false;  // the tabs say their short titles (TabTitle)
   // The status text wrapped onto as many lines as it takes: never cut.
   int StatusTop = 0;
   int LineHeight = 1;
@@ -98,6 +100,10 @@ using ShownRows = std::vector<std::vector<std::u16string>>;
 // Lays out the page for width × height pixels at `scale`: measure gives a text's width in
 // the panel's font, lineHeight its line height. Nothing is cut: status lines wrap, columns
 // take the width their texts need.
+// What a page's tab says: its title, or where the tabs have no room for every title whole
+// (the panel at 1x), its short title.
+std::u16string_view TabTitle(const PanelLayout& l, DeskPage page);
+
 PanelLayout LayOutPanel(const PanelView& view, const Table& table, const ShownRows& cells, int width, int height,
                         int scale, const std::function<int(std::u16string_view)>& measure, int lineHeight);
 

@@ -375,7 +375,7 @@ press ctrl+Next ctrl+Next ctrl+2 ctrl+shift+c
 poll copied_is "$("$KEYS" --schedule "${TVM[@]}")" || fail "Ctrl+2 did not show the schedule: $(copied | head -3)"
 # On the cash-flow page Ctrl+Shift+V appends a pasted column as flows, equal neighbours
 # counted, as the keys would; Ctrl+Z takes the whole paste back.
-xdotool mousemove --window "$WINDOW" 756 15 click 1
+xdotool mousemove --window "$WINDOW" 708 15 click 1
 printf -- '-1000\n300\n300\n' | xclip -selection clipboard -i
 press ctrl+shift+v ctrl+shift+c
 FLOWS=$("$KEYS" --flows "${TVM[@]}" 1000 +/- CFJ 300 CFJ 2 SHIFT CFJ)
@@ -396,7 +396,7 @@ press ctrl+shift+c
 tape_copied() { [ "$(copied | head -1)" = "$(printf 'value\tlabel')" ]; }
 poll tape_copied || fail "the tape tab did not show the tape: $(copied | head -1)"
 saved_is "${TVM[@]}" 1000 +/- CFJ 300 CFJ 2 SHIFT CFJ || fail "the first Enter replaced $SAVED"
-xdotool mousemove --window "$WINDOW" 756 15 click 1
+xdotool mousemove --window "$WINDOW" 708 15 click 1
 press ctrl+s Return Return
 poll saved_is "${TVM[@]}" || fail "a second Enter did not replace $SAVED with the emptied list"
 # A bare name typed at the prompt is the CSV file it asks for.

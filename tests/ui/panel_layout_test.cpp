@@ -114,3 +114,29 @@ TEST(PanelLayout, TheDefaultMortgageFitsAtTheDefaultSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every tab holds its whole title (the short ones where the full ones cannot all fit),
+// the tabs side by side across the whole width.
+TEST(PanelLayout, TabsHoldTheirTitlesWhole) {
+  const PanelView view;
+  for (int width : {180, 256, 400, 512, 1000}) {
+    const PanelLayout l = LayOutPanel(view, Table{}, ShownRows{}, width, 300, 1, FiveEach, 9);
+    EXPECT_EQ(l.Tabs[0].Left, 1) << width;
+    EXPECT_EQ(l.Tabs[kDeskPageCount - 1].Right, width) << width;
+    for (int i = 0; i < kDeskPageCount; ++i) {
+      if (i > 0) {
+        EXPECT_EQ(l.Tabs[i].Left, l.Tabs[i - 1].Right) << width;
+      }
+      const std::u16string_view title = TabTitle(l, static_cast<DeskPage>(i));
+      if (width >= 256) {
+        EXPECT_GE(l.Tabs[i].Right - l.Tabs[i].Left, FiveEach(title)) << width << " " << i;
+      }
+    }
+    // Short titles only where the full ones do not fit.
+    EXPECT_EQ(l.ShortTabTitles, width < 400) << width;
+  }
+}
+
+}  // namespace

@@ -7,6 +7,20 @@
 
 namespace {
 
+// The next line of a pasted text from `at` (the CR of a CR LF left out), counted in `line`;
+// false past the end. A text's last line may have no line break.
+bool NextPastedLine(std::string_view text, size_t& at, int& line, std::string_view& one) {
+  if (at > text.size()) return false;
+  size_t end = text.find('\n', at);
+  if (end == std::string_view::npos) end = text.size();
+  one = text.substr(at, end - at);
+  at = end + 1;
+  ++line;
+  if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
+  return true;
+}
+
+
 constexpr int kLargestCount = 99;
 
 // The keys a number typed by its chords stands for, as a text to compare neighbours by.
@@ -50,13 +64,8 @@ PastedColumn ReadPastedColumn(std::string_view text, bool radixComma, int firstF
   size_t at = 0;
   int line = 0;
   int blanks = 0;  // blank lines since the last number
-  while (at <= text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view one = text.substr(at, end - at);
-    at = end + 1;
-    ++line;
-    if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
+  std::string_view one;
+  while (NextPastedLine(text, at, line, one)) {
     if (one.find_first_not_of(" \t") == std::string_view::npos) {
       ++blanks;
       continue;
@@ -124,13 +133,8 @@ PastedPoints ReadPastedPoints(std::string_view text, bool radixComma) {
   size_t at = 0;
   int line = 0;
   int blanks = 0;
-  while (at <= text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view one = text.substr(at, end - at);
-    at = end + 1;
-    ++line;
-    if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
+  std::string_view one;
+  while (NextPastedLine(text, at, line, one)) {
     if (one.find_first_not_of(" \t") == std::string_view::npos) {
       ++blanks;
       continue;

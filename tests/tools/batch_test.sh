@@ -16,24 +16,7 @@ sanitized=""
 if ldd "$KEYS" | grep -qE 'lib(a|t)san'; then sanitized=yes; fi
 status_of() { local s=0; "$@" >"$WORK/out" 2>"$WORK/err" || s=$?; echo "$s"; }
 
-# Runs a command in the background and prints its peak resident memory in kB as its
-# status file last said it (VmHWM only grows), then the command's exit status. The loop
-# starts no process of its own, so as not to slow what it watches.
-peak_of() {
-  "$@" &
-  local pid=$! hwm=0 key value ticks
-  exec {ticks}<> <(:)
-  while kill -0 "$pid" 2>/dev/null; do
-    while read -r key value _; do
-      [ "$key" = VmHWM: ] && hwm=$value
-    done <"/proc/$pid/status" 2>/dev/null || true
-    read -r -t 0.02 -u "$ticks" _ || true
-  done
-  exec {ticks}>&-
-  local s=0
-  wait "$pid" || s=$?
-  echo "$hwm $s"
-}
+source "$(dirname "$0")/peak_memory.sh"
 
 # ---- One call without a picture ----
 # The loader's own account: no PNG, font or X library opened, and all three with a picture.
@@ -106,9 +89,9 @@ generate() {
 }
 big_batch() {
   [ -n "$sanitized" ] || ulimit -v 300000
-  generate | "$KEYS" --batch >"$WORK/big.csv" 2>"$WORK/big.err"
+  exec "$KEYS" --batch < <(generate) >"$WORK/big.csv" 2>"$WORK/big.err"
 }
-read -r peak status < <(peak_of big_batch)
+read -r peak status < <(peak_of 280 big_batch)
 [ "$status" = 1 ] || fail "the 1 GB batch ended with $status: $(cat "$WORK/big.err")"
 [ "$(wc -l <"$WORK/big.csv")" = $((4 * groups + 1)) ] || fail "the 1 GB batch printed $(wc -l <"$WORK/big.csv") lines"
 [ "$(grep -c 'pmt=.83.79' "$WORK/big.csv")" = $((3 * groups)) ] || fail "the 1 GB batch's lines did not all run"
@@ -121,9 +104,9 @@ many() {
   local argument arguments=()
   argument=$(printf '1 %.0s' $(seq 50000))
   for _ in $(seq 20); do arguments+=("$argument"); done
-  "$KEYS" "${arguments[@]}" >"$WORK/many.out" 2>&1
+  exec "$KEYS" "${arguments[@]}" >"$WORK/many.out" 2>&1
 }
-read -r peak status < <(peak_of many)
+read -r peak status < <(peak_of 280 many)
 if [ "$status" = 0 ]; then
   [ "$(head -1 "$WORK/many.out")" = "...1,111,111,111,111" ] || fail "a million tokens gave: $(cat "$WORK/many.out")"
   [ -n "$sanitized" ] || { [ "$peak" -gt 0 ] && [ "$peak" -lt 24576 ]; } || fail "a million tokens peaked at $peak kB"

@@ -21,21 +21,14 @@ if ldd "$KEYS" | grep -qE 'lib(a|t)san'; then sanitized=yes; fi
 
 # Runs kalvex-keys on the user's skins as they are now: it must end within the limit (a FIFO
 # opened for reading would block it for good), and its peak memory (VmHWM) is noted.
+source "$(dirname "$0")/peak_memory.sh"
 PEAK=0
 shoot() {
-  timeout 60 "$KEYS" "$@" --screenshot "$WORK/shot.png" 1 + 2 = >/dev/null 2>"$WORK/err" &
-  local pid=$! key value ticks
-  exec {ticks}<> <(:)
-  PEAK=0
-  while kill -0 "$pid" 2>/dev/null; do
-    while read -r key value _; do
-      [ "$key" = VmHWM: ] && PEAK=$value
-    done <"/proc/$pid/status" 2>/dev/null || true
-    read -r -t 0.02 -u "$ticks" _ || true
-  done
-  exec {ticks}>&-
-  wait "$pid" || fail "kalvex-keys $* ended with $?: $(cat "$WORK/err")"
+  local status
+  read -r PEAK status < <(peak_of 60 shot "$@")
+  [ "$status" = 0 ] || fail "kalvex-keys $* ended with $status: $(cat "$WORK/err")"
 }
+shot() { exec "$KEYS" "$@" --screenshot "$WORK/shot.png" 1 + 2 = >/dev/null 2>"$WORK/err"; }
 own_copy() {
   rm -rf "$SKINS"
   mkdir -p "$SKINS"

@@ -32,97 +32,29 @@ struct DbusTable {
   std::string Problem;
 };
 
-// One of the launcher's properties: true, false, or no answer.
+// What the desktop says of a setting: on, off, or nothing.
 enum class Answer { Yes, No, Unknown };
 
-Answer AskProperty(DbusTable& dbus, DBusConnection* connection, const char* property) {
-  DBusMessage* call = dbus.dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
-                                                        "org.freedesktop.DBus.Properties", "Get");
-  if (call == nullptr) return Answer::Unknown;
-  const char* interface = "org.a11y.Status";
-  dbus.dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property, DBUS_TYPE_INVALID);
-  // A launcher not running is not started for us: nobody asked for accessibility then.
+// Sends a question and waits half a second for the answer: the reply, or null. A service
+// not running is not started for us: nobody asked for accessibility then.
+DBusMessage* Ask(DbusTable& dbus, DBusConnection* connection, DBusMessage* call) {
   dbus.dbus_message_set_auto_start(call, FALSE);
   DBusError error;
   dbus.dbus_error_init(&error);
   DBusMessage* reply = dbus.dbus_connection_send_with_reply_and_block(connection, call, 500, &error);
   dbus.dbus_message_unref(call);
-  if (reply == nullptr) {
-    dbus.dbus_error_free(&error);
-    return Answer::Unknown;
-  }
+  if (reply == nullptr) dbus.dbus_error_free(&error);
+  return reply;
+}
+
+// The value a reply holds, unwrapped from its variants (a property's Get answers one, the
+// portal's Read a variant holding the variant), as a boolean or, with `number`, as the
+// portal's contrast number (1: higher contrast asked for). The reply is let go.
+Answer AnswerIn(DbusTable& dbus, DBusMessage* reply, bool number) {
+  if (reply == nullptr) return Answer::Unknown;
   Answer answer = Answer::Unknown;
-  DBusMessageIter it;
-  if (dbus.dbus_message_iter_init(reply, &it) && dbus.dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_VARIANT) {
-    DBusMessageIter value;
-    dbus.dbus_message_iter_recurse(&it, &value);
-    if (dbus.dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_BOOLEAN) {
-      dbus_bool_t on = FALSE;
-      dbus.dbus_message_iter_get_basic(&value, &on);
-      answer = on ? Answer::Yes : Answer::No;
-    }
-  }
-  dbus.dbus_message_unref(reply);
-  return answer;
-}
-
-// The session bus by its address, or at the usual place in the runtime folder; never one
-// started for the question (libdbus would launch one through X otherwise).
-DBusConnection* SessionBus(DbusTable& dbus) {
-  DBusError error;
-  dbus.dbus_error_init(&error);
-  DBusConnection* connection = nullptr;
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address != nullptr && address[0] != '\0') {
-    connection = dbus.dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-  } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] != '\0') {
-    const std::string socket = std::string(runtime) + "/bus";
-    struct stat info;
-    if (stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
-      connection = dbus.dbus_connection_open_private(("unix:path=" + socket).c_str(), &error);
-      if (connection != nullptr && !dbus.dbus_bus_register(connection, &error)) {
-        dbus.dbus_connection_close(connection);
-        dbus.dbus_connection_unref(connection);
-        connection = nullptr;
-      }
-    }
-  }
-  if (dbus.dbus_error_is_set(&error)) dbus.dbus_error_free(&error);
-  if (connection != nullptr) dbus.dbus_connection_set_exit_on_disconnect(connection, FALSE);
-  return connection;
-}
-
-bool SessionBusThere() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address != nullptr && address[0] != '\0') return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime == nullptr || runtime[0] == '\0') return false;
-  struct stat info;
-  return stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
-
-// The settings portal's value of a key, unwrapped to a boolean or a number (the portal's
-// Read answers a variant holding the variant). Unknown where the portal or the key is not
-// there.
-Answer ReadPortal(DbusTable& dbus, DBusConnection* connection, const char* group, const char* key, bool number) {
-  DBusMessage* call = dbus.dbus_message_new_method_call("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-                                                        "org.freedesktop.portal.Settings", "Read");
-  if (call == nullptr) return Answer::Unknown;
-  dbus.dbus_message_append_args(call, DBUS_TYPE_STRING, &group, DBUS_TYPE_STRING, &key, DBUS_TYPE_INVALID);
-  dbus.dbus_message_set_auto_start(call, FALSE);
-  DBusError error;
-  dbus.dbus_error_init(&error);
-  DBusMessage* reply = dbus.dbus_connection_send_with_reply_and_block(connection, call, 500, &error);
-  dbus.dbus_message_unref(call);
-  if (reply == nullptr) {
-    dbus.dbus_error_free(&error);
-    return Answer::Unknown;
-  }
-  Answer answer = Answer::Unknown;
-  DBusMessageIter it;
-  if (dbus.dbus_message_iter_init(reply, &it)) {
-    DBusMessageIter value = it;
-    // Down through the variants to the value itself.
+  DBusMessageIter value;
+  if (dbus.dbus_message_iter_init(reply, &value)) {
     for (int depth = 0; depth < 3 && dbus.dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_VARIANT; ++depth) {
       DBusMessageIter inner;
       dbus.dbus_message_iter_recurse(&value, &inner);
@@ -136,11 +68,68 @@ Answer ReadPortal(DbusTable& dbus, DBusConnection* connection, const char* group
     } else if (number && type == DBUS_TYPE_UINT32) {
       dbus_uint32_t n = 0;
       dbus.dbus_message_iter_get_basic(&value, &n);
-      answer = n == 1 ? Answer::Yes : Answer::No;  // 1: higher contrast asked for
+      answer = n == 1 ? Answer::Yes : Answer::No;
     }
   }
   dbus.dbus_message_unref(reply);
   return answer;
+}
+
+// One of the accessibility launcher's properties.
+Answer AskProperty(DbusTable& dbus, DBusConnection* connection, const char* property) {
+  DBusMessage* call = dbus.dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
+                                                        "org.freedesktop.DBus.Properties", "Get");
+  if (call == nullptr) return Answer::Unknown;
+  const char* interface = "org.a11y.Status";
+  dbus.dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property, DBUS_TYPE_INVALID);
+  return AnswerIn(dbus, Ask(dbus, connection, call), false);
+}
+
+// The session bus's socket in the runtime folder, where there is one, or empty.
+std::string RuntimeBusSocket() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr || runtime[0] == '\0') return {};
+  const std::string socket = std::string(runtime) + "/bus";
+  struct stat info;
+  return stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) ? socket : std::string();
+}
+
+bool HasBusAddress() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  return address != nullptr && address[0] != '\0';
+}
+
+// The session bus by its address, or at the usual place in the runtime folder; never one
+// started for the question (libdbus would launch one through X otherwise).
+DBusConnection* SessionBus(DbusTable& dbus) {
+  DBusError error;
+  dbus.dbus_error_init(&error);
+  DBusConnection* connection = nullptr;
+  if (HasBusAddress()) {
+    connection = dbus.dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+  } else if (const std::string socket = RuntimeBusSocket(); !socket.empty()) {
+    connection = dbus.dbus_connection_open_private(("unix:path=" + socket).c_str(), &error);
+    if (connection != nullptr && !dbus.dbus_bus_register(connection, &error)) {
+      dbus.dbus_connection_close(connection);
+      dbus.dbus_connection_unref(connection);
+      connection = nullptr;
+    }
+  }
+  if (dbus.dbus_error_is_set(&error)) dbus.dbus_error_free(&error);
+  if (connection != nullptr) dbus.dbus_connection_set_exit_on_disconnect(connection, FALSE);
+  return connection;
+}
+
+bool SessionBusThere() { return HasBusAddress() || !RuntimeBusSocket().empty(); }
+
+// The settings portal's value of a key, as a boolean or a number. Unknown where the portal
+// or the key is not there.
+Answer ReadPortal(DbusTable& dbus, DBusConnection* connection, const char* group, const char* key, bool number) {
+  DBusMessage* call = dbus.dbus_message_new_method_call("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                                                        "org.freedesktop.portal.Settings", "Read");
+  if (call == nullptr) return Answer::Unknown;
+  dbus.dbus_message_append_args(call, DBUS_TYPE_STRING, &group, DBUS_TYPE_STRING, &key, DBUS_TYPE_INVALID);
+  return AnswerIn(dbus, Ask(dbus, connection, call), number);
 }
 
 bool ThemeIsHighContrast() {

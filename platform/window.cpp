@@ -318,8 +318,19 @@ bool StartWindowSystem(std::string* why) {
   signal(SIGPIPE, SIG_IGN);
   // The picture is drawn in software. X shows it through the server's own image path,
   // without starting a GL renderer just to copy it; Wayland (and a console) have no such
-  // path in SDL, whose window surface there is a texture of a GL renderer.
-  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // path in SDL, whose window surface there is a texture of a GL renderer. That renderer is
+  // OpenGL ES 2, and ES is asked for before any window is made, since SDL's Wayland driver
+  // loads its GL library with the window: desktop GL through EGL wants libOpenGL, and
+  // without it SDL takes libGL, which needs Xlib, so a Wayland desktop without X's
+  // libraries would get no window.
+  if (driver == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "opengles2");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  }
   const Uint32 type = SDL_RegisterEvents(1);
   if (type == static_cast<Uint32>(-1)) {
     if (why) *why = "the window system has no room for the calculator's events";

@@ -17,6 +17,12 @@ if [ "$(id -u)" -eq 0 ]; then
   chmod 755 "$WORK"
   chown -R 65534:65534 "$WORK/home" "$WORK/state" "$WORK/config" "$WORK/run"
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  # Nor can nobody reach a build tree in root's home: the program and its skins go with it.
+  mkdir "$WORK/program"
+  cp "$KALVEX" "$WORK/program/kalvex"
+  cp -R "$(dirname "$KALVEX")/skins" "$WORK/program/skins"
+  chmod -R a+rX "$WORK/program"
+  KALVEX=$WORK/program/kalvex
 fi
 FOLDER="$WORK/state/kalvex-se"
 mkdir -p "$FOLDER"

@@ -40,6 +40,8 @@ xdotool windowfocus --sync "$OUTPUT"
 mkdir "$WORK/broken" "$WORK/no-xlib"
 : >"$WORK/broken/libxkbcommon.so.0"
 : >"$WORK/no-xlib/libX11.so.6"
+# Nor desktop GL's libOpenGL, which the package does not ask for: the window's GL is ES.
+: >"$WORK/no-xlib/libOpenGL.so.0"
 for driver in wayland ""; do
   status=0
   env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER="$driver" LD_LIBRARY_PATH="$WORK/broken" \

@@ -43,7 +43,7 @@ echo "360 N 6 I/YR 100000 PV 0 FV PMT" | LD_LIBRARY_PATH="$WORK/broken" "$KEYS" 
 # ---- Batch: statuses and messages ----
 printf '1 + 2 =\n\n360 N 6 I/YR 100000 PV 0 FV PMT\n' >"$WORK/good.txt"
 [ "$(status_of "$KEYS" --batch "$WORK/good.txt" --columns PMT)" = 0 ] || fail "a good batch fails: $(cat "$WORK/err")"
-[ "$(cat "$WORK/out")" = "$(printf 'line,display,x,PMT,error\n1,3.00,3,0,\n2,0.00,0,0,\n3,pmt=\u2212599.55,-599.550525153,-599.550525153,')" ] ||
+[ "$(cat "$WORK/out")" = "$(printf 'line,display,x,PMT,error\n1,3.00,3,0,\n2,0.00,0,0,\n3,pmt=\342\210\222599.55,-599.550525153,-599.550525153,')" ] ||
   fail "a good batch printed: $(cat "$WORK/out")"
 # Standard input, also as "-".
 [ "$("$KEYS" --batch - <"$WORK/good.txt" | sha1sum)" = "$("$KEYS" --batch <"$WORK/good.txt" | sha1sum)" ] ||
@@ -94,7 +94,7 @@ big_batch() {
 read -r peak status < <(peak_of 280 big_batch)
 [ "$status" = 1 ] || fail "the 1 GB batch ended with $status: $(cat "$WORK/big.err")"
 [ "$(wc -l <"$WORK/big.csv")" = $((4 * groups + 1)) ] || fail "the 1 GB batch printed $(wc -l <"$WORK/big.csv") lines"
-[ "$(grep -c 'pmt=.83.79' "$WORK/big.csv")" = $((3 * groups)) ] || fail "the 1 GB batch's lines did not all run"
+[ "$(grep -c 'pmt=[^,]*83\.79,' "$WORK/big.csv")" = $((3 * groups)) ] || fail "the 1 GB batch's lines did not all run"
 [ "$(grep -c 'line longer than' "$WORK/big.csv")" = "$groups" ] || fail "the 1 GB batch's long lines were not all refused"
 [ -n "$sanitized" ] || { [ "$peak" -gt 0 ] && [ "$peak" -lt 65536 ]; } || fail "the 1 GB batch peaked at $peak kB"
 

@@ -82,17 +82,17 @@ void AddMessage(JobShelf& shelf, const std::string& text) {
 }
 
 
-bool SaveIndex(JobShelf& shelf, std::string& why) {
+bool SaveIndex(JobShelf& shelf, std::string* why) {
   if (!shelf.Owner) {
-    why = "another calculator owns the jobs: this one only reads them";
+    if (why) *why = "another calculator owns the jobs: this one only reads them";
     return false;
   }
   if (!MakeDirectories(JobsFolder(shelf))) {
-    why = "cannot make the folder " + JobsFolder(shelf);
+    if (why) *why = "cannot make the folder " + JobsFolder(shelf);
     return false;
   }
   if (SaveKeptFile(shelf.Index, EncodeJobIndex(shelf.List))) return true;
-  why = "the jobs index could not be saved: " + shelf.Index.Problem;
+  if (why) *why = "the jobs index could not be saved: " + shelf.Index.Problem;
   return false;
 }
 
@@ -180,18 +180,18 @@ std::string JobNameProblem(const JobIndex& index, const std::string& name, const
   return {};
 }
 
-bool DecodeJobIndex(const std::string& bytes, JobIndex& index, std::string& why) {
+bool DecodeJobIndex(const std::string& bytes, JobIndex& index, std::string* why) {
   JobIndex read;
   std::string_view rest = bytes;
   size_t lineNumber = 0;
   bool current = false;
   bool defaultSeen = false;
   auto fail = [&](const std::string& what) {
-    why = "line " + std::to_string(lineNumber) + ": " + what;
+    if (why) *why = "line " + std::to_string(lineNumber) + ": " + what;
     return false;
   };
   if (bytes.empty() || bytes.back() != '\n') {
-    why = "it does not end with a whole line";
+    if (why) *why = "it does not end with a whole line";
     return false;
   }
   while (!rest.empty()) {
@@ -224,15 +224,15 @@ bool DecodeJobIndex(const std::string& bytes, JobIndex& index, std::string& why)
     read.Jobs.push_back(std::move(job));
   }
   if (!current) {
-    why = "no current job";
+    if (why) *why = "no current job";
     return false;
   }
   if (!defaultSeen) {
-    why = "no default job";
+    if (why) *why = "no default job";
     return false;
   }
   if (!Listed(read, read.Current)) {
-    why = "the current job is not listed";
+    if (why) *why = "the current job is not listed";
     return false;
   }
   index = std::move(read);
@@ -279,7 +279,7 @@ void OpenJobShelf(JobShelf& shelf, const std::string& root, bool owner) {
   shelf.List = JobIndex{.Jobs = {{.Name = kDefaultJobName, .Folder = {}}}, .Current = {}};
   if (root.empty()) return;
   const KeptStart start = OpenKeptFile(shelf.Index, JobsFolder(shelf), kJobIndexFileName, kJobIndexFileLimit,
-                                       shelf.Owner, [&shelf](const std::string& bytes, std::string& why) {
+                                       shelf.Owner, [&shelf](const std::string& bytes, std::string* why) {
                                          return DecodeJobIndex(bytes, shelf.List, why);
                                        });
   bool rewrite = false;
@@ -323,19 +323,21 @@ void OpenJobShelf(JobShelf& shelf, const std::string& root, bool owner) {
   if (FindJobByFolder(shelf, shelf.List.Current) == nullptr) shelf.List.Current.clear();
   if (rewrite && shelf.Owner) {
     std::string why;
-    if (!SaveIndex(shelf, why)) AddMessage(shelf, why);
+    if (!SaveIndex(shelf, &why)) AddMessage(shelf, why);
   }
 }
 
-bool AddJob(JobShelf& shelf, const std::string& name, std::string& folder, std::string& why) {
+bool AddJob(JobShelf& shelf, const std::string& name, std::string& folder, std::string* why) {
   if (!shelf.Owner) {
-    why = "another calculator owns the jobs: this one only reads them";
+    if (why) *why = "another calculator owns the jobs: this one only reads them";
     return false;
   }
-  why = JobNameProblem(shelf.List, name);
-  if (!why.empty()) return false;
+  if (std::string problem = JobNameProblem(shelf.List, name); !problem.empty()) {
+    if (why) *why = problem;
+    return false;
+  }
   if (shelf.List.Jobs.size() >= kJobLimit) {
-    why = "there are " + std::to_string(kJobLimit) + " jobs already";
+    if (why) *why = "there are " + std::to_string(kJobLimit) + " jobs already";
     return false;
   }
   // A number never used in the folder, not even by a folder kept aside or deleted.
@@ -346,7 +348,7 @@ bool AddJob(JobShelf& shelf, const std::string& name, std::string& folder, std::
   folder = kFolderPrefix + std::to_string(next + 1);
   const std::string path = JobFolderPath(shelf, folder);
   if (!MakeDirectories(path) || !IsRealFolder(path)) {
-    why = "cannot make the folder " + path;
+    if (why) *why = "cannot make the folder " + path;
     return false;
   }
   const JobIndex before = shelf.List;
@@ -360,13 +362,15 @@ bool AddJob(JobShelf& shelf, const std::string& name, std::string& folder, std::
   return true;
 }
 
-bool RenameJob(JobShelf& shelf, const std::string& folder, const std::string& name, std::string& why) {
+bool RenameJob(JobShelf& shelf, const std::string& folder, const std::string& name, std::string* why) {
   if (FindJobByFolder(shelf, folder) == nullptr) {
-    why = "no such job";
+    if (why) *why = "no such job";
     return false;
   }
-  why = JobNameProblem(shelf.List, name, folder);
-  if (!why.empty()) return false;
+  if (std::string problem = JobNameProblem(shelf.List, name, folder); !problem.empty()) {
+    if (why) *why = problem;
+    return false;
+  }
   const JobIndex before = shelf.List;
   for (JobEntry& job : shelf.List.Jobs) {
     if (job.Folder == folder) job.Name = name;
@@ -379,29 +383,29 @@ bool RenameJob(JobShelf& shelf, const std::string& folder, const std::string& na
   return true;
 }
 
-bool DeleteJob(JobShelf& shelf, const std::string& folder, std::string& why) {
+bool DeleteJob(JobShelf& shelf, const std::string& folder, std::string* why) {
   const JobEntry* job = FindJobByFolder(shelf, folder);
   if (job == nullptr) {
-    why = "no such job";
+    if (why) *why = "no such job";
     return false;
   }
   if (folder.empty()) {
-    why = "the first job is the calculator's own state and stays; rename it if you like";
+    if (why) *why = "the first job is the calculator's own state and stays; rename it if you like";
     return false;
   }
   if (folder == shelf.List.Current) {
-    why = "this is the job in use: open another one first";
+    if (why) *why = "this is the job in use: open another one first";
     return false;
   }
   if (!shelf.Owner) {
-    why = "another calculator owns the jobs: this one only reads them";
+    if (why) *why = "another calculator owns the jobs: this one only reads them";
     return false;
   }
   const JobIndex before = shelf.List;
   const auto at = std::find(shelf.List.Jobs.begin(), shelf.List.Jobs.end(), *job);
   DeletedJob gone{.Job = *job, .Position = static_cast<size_t>(at - shelf.List.Jobs.begin()),
                   .Aside = JobsFolder(shelf) + "/" + folder + ".deleted"};
-  if (!MovePath(JobFolderPath(shelf, folder), gone.Aside, &why)) return false;
+  if (!MovePath(JobFolderPath(shelf, folder), gone.Aside, why)) return false;
   shelf.List.Jobs.erase(at);
   if (!SaveIndex(shelf, why)) {
     shelf.List = before;
@@ -412,9 +416,9 @@ bool DeleteJob(JobShelf& shelf, const std::string& folder, std::string& why) {
   return true;
 }
 
-bool UndoDelete(JobShelf& shelf, std::string& name, std::string& why) {
+bool UndoDelete(JobShelf& shelf, std::string& name, std::string* why) {
   if (shelf.Deleted.empty()) {
-    why = "no job was deleted";
+    if (why) *why = "no job was deleted";
     return false;
   }
   DeletedJob gone = shelf.Deleted.back();
@@ -424,10 +428,10 @@ bool UndoDelete(JobShelf& shelf, std::string& name, std::string& why) {
     comesBack = gone.Job.Name + " (" + std::to_string(n) + ")";
   }
   if (!JobNameProblem(shelf.List, comesBack).empty()) {
-    why = "another job has its name now: rename that one first";
+    if (why) *why = "another job has its name now: rename that one first";
     return false;
   }
-  if (!MovePath(gone.Aside, JobFolderPath(shelf, gone.Job.Folder), &why)) return false;
+  if (!MovePath(gone.Aside, JobFolderPath(shelf, gone.Job.Folder), why)) return false;
   const JobIndex before = shelf.List;
   const size_t at = std::min(gone.Position, shelf.List.Jobs.size());
   shelf.List.Jobs.insert(shelf.List.Jobs.begin() + static_cast<long>(at), {.Name = comesBack, .Folder = gone.Job.Folder});
@@ -452,26 +456,26 @@ void FinishDeletes(JobShelf& shelf) {
   shelf.Deleted.clear();
 }
 
-bool NoteCurrentJob(JobShelf& shelf, const std::string& folder, std::string& why) {
+bool NoteCurrentJob(JobShelf& shelf, const std::string& folder, std::string* why) {
   shelf.List.Current = folder;
   if (!shelf.Owner) return true;
   return SaveIndex(shelf, why);
 }
 
-bool WriteJobFiles(const std::string& folder, const CalcState& s, const ScheduleOptions* schedule, std::string& why) {
+bool WriteJobFiles(const std::string& folder, const CalcState& s, const ScheduleOptions* schedule, std::string* why) {
   const StateBytes state = EncodeState(s);
   const std::string tape = EncodeTape(s.Tape);
   const std::string sums = EncodeStatSums(s.Shift);
-  if (!WriteFileAtomically(folder + "/" + kStateFileName, state.data(), state.size(), &why) ||
-      !WriteFileAtomically(folder + "/" + kTapeFileName, reinterpret_cast<const uint8_t*>(tape.data()), tape.size(), &why) ||
+  if (!WriteFileAtomically(folder + "/" + kStateFileName, state.data(), state.size(), why) ||
+      !WriteFileAtomically(folder + "/" + kTapeFileName, reinterpret_cast<const uint8_t*>(tape.data()), tape.size(), why) ||
       !WriteFileAtomically(folder + "/" + kStatSumsFileName, reinterpret_cast<const uint8_t*>(sums.data()), sums.size(),
-                           &why)) {
+                           why)) {
     return false;
   }
   if (schedule == nullptr) return true;
   const std::string settings = EncodeScheduleSettings(*schedule);
   return WriteFileAtomically(folder + "/" + kScheduleFileName, reinterpret_cast<const uint8_t*>(settings.data()),
-                             settings.size(), &why);
+                             settings.size(), why);
 }
 
 std::vector<JobRow> JobRows(JobShelf& shelf, const CalcState& s, const StateKeeper& keeper) {
@@ -510,10 +514,10 @@ void OpenJobAtStart(JobShelf& shelf, KeySession& session, StateKeeper& keeper) {
   if (!message.empty()) keeper.PanelMessage = message + (keeper.PanelMessage.empty() ? "" : "; ") + keeper.PanelMessage;
 }
 
-bool SwitchJob(JobShelf& shelf, KeySession& session, StateKeeper& keeper, const std::string& folder, std::string& why) {
+bool SwitchJob(JobShelf& shelf, KeySession& session, StateKeeper& keeper, const std::string& folder, std::string* why) {
   const JobEntry* target = FindJobByFolder(shelf, folder);
   if (target == nullptr) {
-    why = "no such job";
+    if (why) *why = "no such job";
     return false;
   }
   if (folder == shelf.List.Current) return true;
@@ -522,7 +526,7 @@ bool SwitchJob(JobShelf& shelf, KeySession& session, StateKeeper& keeper, const 
   // the job as the user left it.
   session.Finish();
   if (!SaveAtClose(keeper, s)) {
-    why = "still in " + QuotedJobName(CurrentJob(shelf).Name) + ", since it cannot be saved: " + CloseFailureText(keeper);
+    if (why) *why = "still in " + QuotedJobName(CurrentJob(shelf).Name) + ", since it cannot be saved: " + CloseFailureText(keeper);
     return false;
   }
   const std::string left = shelf.List.Current;
@@ -559,6 +563,6 @@ bool SwitchJob(JobShelf& shelf, KeySession& session, StateKeeper& keeper, const 
   s.Tape.Version = std::max(s.Tape.Version, tapeVersion) + 1;
   session.Refresh();
   std::string noted;
-  if (!NoteCurrentJob(shelf, folder, noted)) std::fprintf(stderr, "kalvex: %s\n", noted.c_str());
+  if (!NoteCurrentJob(shelf, folder, &noted)) std::fprintf(stderr, "kalvex: %s\n", noted.c_str());
   return true;
 }

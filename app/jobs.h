@@ -46,7 +46,7 @@ struct JobIndex {
 // UTF-8 of 1 to kJobNameLimit characters and unique, every folder one the program names,
 // the default job once. False with the reason for anything else.
 std::string EncodeJobIndex(const JobIndex& index);
-bool DecodeJobIndex(const std::string& bytes, JobIndex& index, std::string& why);
+bool DecodeJobIndex(const std::string& bytes, JobIndex& index, std::string* why);
 // Why `name` cannot name a job (empty, too long, not text, another job's), or empty when
 // it can; `folder` is the job being renamed, whose own name may stay.
 std::string JobNameProblem(const JobIndex& index, const std::string& name, const std::string& folder = "-");
@@ -107,19 +107,19 @@ const JobEntry& CurrentJob(const JobShelf& shelf);
 // second later) and returns false, with the reason and nothing changed, when it cannot.
 // A new job gets a folder of its own; `copyFrom`, when given, is a calculator whose
 // values, tape and sums it starts from (else the defaults).
-bool AddJob(JobShelf& shelf, const std::string& name, std::string& folder, std::string& why);
-bool RenameJob(JobShelf& shelf, const std::string& folder, const std::string& name, std::string& why);
+bool AddJob(JobShelf& shelf, const std::string& name, std::string& folder, std::string* why);
+bool RenameJob(JobShelf& shelf, const std::string& folder, const std::string& name, std::string* why);
 // The default job and the job in use cannot be deleted; the folder of another is moved
 // aside, to come back with UndoDelete or go when the program ends (FinishDeletes).
-bool DeleteJob(JobShelf& shelf, const std::string& folder, std::string& why);
-bool UndoDelete(JobShelf& shelf, std::string& name, std::string& why);
+bool DeleteJob(JobShelf& shelf, const std::string& folder, std::string* why);
+bool UndoDelete(JobShelf& shelf, std::string& name, std::string* why);
 void FinishDeletes(JobShelf& shelf);
 // Notes the job in use in the index.
-bool NoteCurrentJob(JobShelf& shelf, const std::string& folder, std::string& why);
+bool NoteCurrentJob(JobShelf& shelf, const std::string& folder, std::string* why);
 
 // Writes a new job's files from a calculator (a copy of the one in use): the state file,
 // the tape and the statistics sums, as the keeper writes them.
-bool WriteJobFiles(const std::string& folder, const CalcState& s, const ScheduleOptions* schedule, std::string& why);
+bool WriteJobFiles(const std::string& folder, const CalcState& s, const ScheduleOptions* schedule, std::string* why);
 
 // The page's rows: every job, the one in use from the calculator itself.
 std::vector<JobRow> JobRows(JobShelf& shelf, const CalcState& s, const StateKeeper& keeper);
@@ -135,4 +135,4 @@ void OpenJobAtStart(JobShelf& shelf, KeySession& session, StateKeeper& keeper);
 // it cannot be saved, so that nothing is lost. Then opens the other job's files through
 // the keeper and puts back what it was like when left this session (its undo history
 // too), or starts it as the calculator starts. The index notes the job in use.
-bool SwitchJob(JobShelf& shelf, KeySession& session, StateKeeper& keeper, const std::string& folder, std::string& why);
+bool SwitchJob(JobShelf& shelf, KeySession& session, StateKeeper& keeper, const std::string& folder, std::string* why);

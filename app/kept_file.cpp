@@ -35,7 +35,7 @@ KeptStart OpenKeptFile(KeptFile& k, const std::string& folder, const std::string
       // The decoder sees even what is too long (the state file takes in what a raw read
       // would), and refuses it.
       const std::string bytes(read.begin(), read.end());
-      if (decode(bytes, start.Reason) && bytes.size() <= limit) {
+      if (decode(bytes, &start.Reason) && bytes.size() <= limit) {
         start.What = KeptOutcome::Read;
         start.Reason.clear();
         k.Saved = bytes;

@@ -34,7 +34,7 @@ struct KeptStart {
 };
 
 // Takes what `bytes` holds, or says in `why` why it cannot.
-using KeptDecoder = std::function<bool(const std::string& bytes, std::string& why)>;
+using KeptDecoder = std::function<bool(const std::string& bytes, std::string* why)>;
 
 // Opens the file `fileName` in `folder` at the start. The owner first removes what saves
 // killed midway left beside it. What `decode` refuses (and a path that holds no regular

@@ -198,7 +198,7 @@ void OpenJob(Application& app, const std::string& folder) {
   StopWindowTimer(kSaveTimerId);
   app.SavePending = false;
   std::string why;
-  if (!SwitchJob(app.Jobs, app.Session, app.Keeper, folder, why)) {
+  if (!SwitchJob(app.Jobs, app.Session, app.Keeper, folder, &why)) {
     SayInPanel(app, why, true);
     return;
   }
@@ -228,7 +228,7 @@ void NameJob(Application& app) {
   const std::string name = ToUtf8(app.Panel.Prompt);
   std::string why;
   if (app.Naming == Application::JobNaming::Rename) {
-    if (!RenameJob(app.Jobs, app.Renaming, name, why)) {
+    if (!RenameJob(app.Jobs, app.Renaming, name, &why)) {
       SayInPanel(app, "not renamed: " + why, true);
       return;
     }
@@ -238,15 +238,15 @@ void NameJob(Application& app) {
     return;
   }
   std::string folder;
-  if (!AddJob(app.Jobs, name, folder, why)) {
+  if (!AddJob(app.Jobs, name, folder, &why)) {
     SayInPanel(app, "no job made: " + why, true);
     return;
   }
   app.Panel.Prompting = false;
   if (app.Naming == Application::JobNaming::Copy &&
-      !WriteJobFiles(JobFolderPath(app.Jobs, folder), app.State, app.Keeper.Schedule, why)) {
+      !WriteJobFiles(JobFolderPath(app.Jobs, folder), app.State, app.Keeper.Schedule, &why)) {
     std::string ignored;
-    DeleteJob(app.Jobs, folder, ignored);
+    DeleteJob(app.Jobs, folder, &ignored);
     FinishDeletes(app.Jobs);
     SayInPanel(app, "no copy made: " + why, true);
     return;
@@ -267,7 +267,7 @@ void DeleteChosenJob(Application& app) {
   }
   const std::string name = job->Name;
   std::string why;
-  if (!DeleteJob(app.Jobs, job->Folder, why)) {
+  if (!DeleteJob(app.Jobs, job->Folder, &why)) {
     SayInPanel(app, "not deleted: " + why, true);
     return;
   }
@@ -279,7 +279,7 @@ void DeleteChosenJob(Application& app) {
 void UndoDeleteJob(Application& app) {
   std::string name;
   std::string why;
-  if (!UndoDelete(app.Jobs, name, why)) {
+  if (!UndoDelete(app.Jobs, name, &why)) {
     SayInPanel(app, why, true);
     return;
   }
@@ -368,7 +368,7 @@ void SavePrompted(Application& app) {
   std::string why;
   std::string what;
   if (app.Panel.Asks == Asking::PdfFile) {
-    if (!PagePdf(app.State, page, app.Panel.Schedule, bytes, why, app.Panel.Charts[static_cast<int>(page)],
+    if (!PagePdf(app.State, page, app.Panel.Schedule, bytes, &why, app.Panel.Charts[static_cast<int>(page)],
                  TitleJobName(app.Jobs))) {
       SayInPanel(app, "no PDF made: " + why, true);
       app.Panel.ConfirmReplace = false;
@@ -599,7 +599,7 @@ void OnPrintPage(Application& app, const WindowEvent&) {
   const DeskPage page = app.Panel.Page;
   std::vector<uint8_t> pdf;
   std::string why;
-  if (!PagePdf(app.State, page, app.Panel.Schedule, pdf, why, app.Panel.Charts[static_cast<int>(page)],
+  if (!PagePdf(app.State, page, app.Panel.Schedule, pdf, &why, app.Panel.Charts[static_cast<int>(page)],
                TitleJobName(app.Jobs))) {
     SayInPanel(app, "not printed: " + why, true);
   } else {

@@ -38,13 +38,13 @@ std::string EncodeScheduleSettings(const ScheduleOptions& o) {
          (o.CloseBalance ? "on" : "off") + "\n" + "view\t" + (o.YearView ? "years" : "periods") + "\n";
 }
 
-bool DecodeScheduleSettings(const std::string& text, ScheduleOptions& options, std::string& why) {
+bool DecodeScheduleSettings(const std::string& text, ScheduleOptions& options, std::string* why) {
   if (text.size() > kScheduleFileLimit) {
-    why = "larger than the settings can be";
+    if (why) *why = "larger than the settings can be";
     return false;
   }
   if (text.compare(0, std::string(kHeader).size() + 1, std::string(kHeader) + "\n") != 0) {
-    why = "no header";
+    if (why) *why = "no header";
     return false;
   }
   size_t at = std::string(kHeader).size() + 1;
@@ -53,32 +53,32 @@ bool DecodeScheduleSettings(const std::string& text, ScheduleOptions& options, s
   bool calendar = false;
   bool years = false;
   if (!ReadLine(text, at, "first date", value)) {
-    why = "no line first date";
+    if (why) *why = "no line first date";
     return false;
   }
   if (value != "none") {
     read.FirstDate = ParseIsoDate(value);
     if (!read.FirstDate) {
-      why = "no date in first date";
+      if (why) *why = "no date in first date";
       return false;
     }
   }
   if (!ReadLine(text, at, "years", value) || !Choice(value, "loan", "calendar", calendar)) {
-    why = "no line years";
+    if (why) *why = "no line years";
     return false;
   }
   read.Years = calendar ? ScheduleYears::Calendar : ScheduleYears::Loan;
   if (!ReadLine(text, at, "close balance", value) || !Choice(value, "off", "on", read.CloseBalance)) {
-    why = "no line close balance";
+    if (why) *why = "no line close balance";
     return false;
   }
   if (!ReadLine(text, at, "view", value) || !Choice(value, "periods", "years", years)) {
-    why = "no line view";
+    if (why) *why = "no line view";
     return false;
   }
   read.YearView = years;
   if (at != text.size()) {
-    why = "lines after the settings";
+    if (why) *why = "lines after the settings";
     return false;
   }
   options = read;

@@ -17,4 +17,4 @@ constexpr size_t kScheduleFileLimit = 1024;
 std::string EncodeScheduleSettings(const ScheduleOptions& options);
 // Reads the text back; false with a reason (in a few words) when it is not such a file,
 // leaving `options` as they were.
-bool DecodeScheduleSettings(const std::string& text, ScheduleOptions& options, std::string& why);
+bool DecodeScheduleSettings(const std::string& text, ScheduleOptions& options, std::string* why);

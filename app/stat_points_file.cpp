@@ -49,9 +49,9 @@ std::string EncodeStatPoints(const StatPointList& points) {
   return text;
 }
 
-bool DecodeStatPoints(const std::string& text, StatPointList& points, std::string& why) {
+bool DecodeStatPoints(const std::string& text, StatPointList& points, std::string* why) {
   if (text.size() > kStatPointsFileLimit) {
-    why = "larger than the points can be";
+    if (why) *why = "larger than the points can be";
     return false;
   }
   const std::string_view all(text);
@@ -65,19 +65,19 @@ bool DecodeStatPoints(const std::string& text, StatPointList& points, std::strin
     return true;
   };
   if (!next() || line != kHeader) {
-    why = "no header";
+    if (why) *why = "no header";
     return false;
   }
   uint64_t dropped = 0;
   if (!next() || line.substr(0, kDropped.size()) != kDropped) {
-    why = "no count of older entries";
+    if (why) *why = "no count of older entries";
     return false;
   }
   {
     const std::string_view count = line.substr(kDropped.size());
     const auto r = std::from_chars(count.data(), count.data() + count.size(), dropped);
     if (r.ec != std::errc() || r.ptr != count.data() + count.size()) {
-      why = "no count of older entries";
+      if (why) *why = "no count of older entries";
       return false;
     }
   }
@@ -86,18 +86,18 @@ bool DecodeStatPoints(const std::string& text, StatPointList& points, std::strin
   while (at < all.size()) {
     ++number;
     if (!next()) {
-      why = "line " + std::to_string(number) + " has no end";
+      if (why) *why = "line " + std::to_string(number) + " has no end";
       return false;
     }
     if (read.size() >= kStatPointLimit) {
-      why = "more entries than are kept";
+      if (why) *why = "more entries than are kept";
       return false;
     }
     StatPoint p;
     const size_t tab = line.find('\t');
     const std::string_view key = line.substr(0, tab);
     if (tab == std::string_view::npos || (key != kAdd && key != kRemove)) {
-      why = "line " + std::to_string(number) + " is no point";
+      if (why) *why = "line " + std::to_string(number) + " is no point";
       return false;
     }
     p.Removal = key == kRemove;
@@ -105,7 +105,7 @@ bool DecodeStatPoints(const std::string& text, StatPointList& points, std::strin
     const size_t second = rest.find('\t');
     p.Pair = second != std::string_view::npos;
     if (!ReadHex(rest.substr(0, second), p.X) || (p.Pair && !ReadHex(rest.substr(second + 1), p.Y))) {
-      why = "line " + std::to_string(number) + " holds no number";
+      if (why) *why = "line " + std::to_string(number) + " holds no number";
       return false;
     }
     read.push_back(p);

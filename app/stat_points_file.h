@@ -17,4 +17,4 @@ constexpr size_t kStatPointsFileLimit = 16u << 20;
 std::string EncodeStatPoints(const StatPointList& points);
 // Reads the text back; false with a reason (in a few words) when it is not such a file,
 // leaving `points` as it was.
-bool DecodeStatPoints(const std::string& text, StatPointList& points, std::string& why);
+bool DecodeStatPoints(const std::string& text, StatPointList& points, std::string* why);

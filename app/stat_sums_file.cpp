@@ -46,9 +46,9 @@ std::string EncodeStatSums(const StatShift& shift) {
   return text;
 }
 
-bool DecodeStatSums(const std::string& text, StatShift& shift, std::string& why) {
+bool DecodeStatSums(const std::string& text, StatShift& shift, std::string* why) {
   if (text.size() > kStatSumsFileLimit) {
-    why = "larger than the sums can be";
+    if (why) *why = "larger than the sums can be";
     return false;
   }
   StatShift read;
@@ -64,17 +64,17 @@ bool DecodeStatSums(const std::string& text, StatShift& shift, std::string& why)
   };
   std::string current;
   if (!line(current) || current != kHeader) {
-    why = "no header";
+    if (why) *why = "no header";
     return false;
   }
   for (const Field& f : kFields) {
     if (!line(current)) {
-      why = std::string("no line ") + f.Name;
+      if (why) *why = std::string("no line ") + f.Name;
       return false;
     }
     const std::string prefix = std::string(f.Name) + "\t";
     if (current.compare(0, prefix.size(), prefix) != 0) {
-      why = std::string("no line ") + f.Name;
+      if (why) *why = std::string("no line ") + f.Name;
       return false;
     }
     const char* p = current.data() + prefix.size();
@@ -82,25 +82,25 @@ bool DecodeStatSums(const std::string& text, StatShift& shift, std::string& why)
     for (int i = 0; i < f.Count; ++i) {
       if (i > 0) {
         if (p == end || *p != '\t') {
-          why = std::string("too few numbers in ") + f.Name;
+          if (why) *why = std::string("too few numbers in ") + f.Name;
           return false;
         }
         ++p;
       }
       const auto r = std::from_chars(p, end, *slots[slot++], std::chars_format::hex);
       if (r.ec != std::errc()) {
-        why = std::string("no number in ") + f.Name;
+        if (why) *why = std::string("no number in ") + f.Name;
         return false;
       }
       p = r.ptr;
     }
     if (p != end) {
-      why = std::string("more than numbers in ") + f.Name;
+      if (why) *why = std::string("more than numbers in ") + f.Name;
       return false;
     }
   }
   if (at != text.size()) {
-    why = "lines after the sums";
+    if (why) *why = "lines after the sums";
     return false;
   }
   shift = read;

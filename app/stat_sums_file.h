@@ -18,4 +18,4 @@ constexpr size_t kStatSumsFileLimit = 4096;
 std::string EncodeStatSums(const StatShift& shift);
 // Reads the text back; false with a reason (in a few words) when it is not such a file,
 // leaving `shift` as it was.
-bool DecodeStatSums(const std::string& text, StatShift& shift, std::string& why);
+bool DecodeStatSums(const std::string& text, StatShift& shift, std::string* why);

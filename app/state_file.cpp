@@ -7,7 +7,7 @@
 #include "calculator/resets.h"
 #include "platform/file_system.h"
 
-bool TakeStateBytes(CalcState& s, const std::string& bytes, std::string& why) {
+bool TakeStateBytes(CalcState& s, const std::string& bytes, std::string* why) {
   // A raw read would have overwritten only the bytes it delivered; start from the records
   // as they are and lay the delivered bytes over them.
   StateBytes image = EncodeState(s);
@@ -16,7 +16,7 @@ bool TakeStateBytes(CalcState& s, const std::string& bytes, std::string& why) {
   MakeStoredStateSafe(s);
   if (bytes.size() == kStateFileSize) return true;
   ResetStoredState(s);
-  why = bytes.size() < kStateFileSize
+  if (why) *why = bytes.size() < kStateFileSize
             ? "it is " + std::to_string(bytes.size()) + " bytes long, not " + std::to_string(kStateFileSize)
             : "it is longer than " + std::to_string(kStateFileSize) + " bytes";
   return false;
@@ -26,7 +26,7 @@ StateLoad LoadStateFile(CalcState& s, KeptFile& k, const std::string& path, bool
   const std::filesystem::path where(path);
   const std::string folder = where.parent_path().empty() ? "." : where.parent_path().string();
   const KeptStart start = OpenKeptFile(k, folder, where.filename().string(), kStateFileSize, owner,
-                                       [&s](const std::string& bytes, std::string& why) {
+                                       [&s](const std::string& bytes, std::string* why) {
                                          return TakeStateBytes(s, bytes, why);
                                        });
   StateLoad load;
@@ -93,9 +93,9 @@ std::string DefaultStatePath() {
   return dir.empty() ? std::string() : dir + "/" + kStateFileName;
 }
 
-bool UsableAsStateFile(const std::string& path, std::string& why) {
+bool UsableAsStateFile(const std::string& path, std::string* why) {
   if (IsSymbolicLink(path)) {
-    why = "it is a symbolic link, which is never followed";
+    if (why) *why = "it is a symbolic link, which is never followed";
     return false;
   }
   uint64_t size = 0;
@@ -103,12 +103,12 @@ bool UsableAsStateFile(const std::string& path, std::string& why) {
     case PathKind::Missing:
       return true;
     case PathKind::Other:
-      why = "it is not a regular file";
+      if (why) *why = "it is not a regular file";
       return false;
     case PathKind::Regular:
       break;
   }
   if (size == kStateFileSize) return true;
-  why = "it is " + std::to_string(size) + " bytes long, not a state file of " + std::to_string(kStateFileSize);
+  if (why) *why = "it is " + std::to_string(size) + " bytes long, not a state file of " + std::to_string(kStateFileSize);
   return false;
 }

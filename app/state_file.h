@@ -28,7 +28,7 @@ struct StateLoad {
 // the first of them still land in the records as a raw read would put them, but every
 // field a reset covers takes its default, so only the fields no reset covers keep what
 // they held; false then, with the reason.
-bool TakeStateBytes(CalcState& s, const std::string& bytes, std::string& why);
+bool TakeStateBytes(CalcState& s, const std::string& bytes, std::string* why);
 
 // Reads the file into the stored records through `k` (the defaults when nothing usable is
 // there). With owner, anything but a whole state file is moved aside; without it (a
@@ -54,4 +54,4 @@ constexpr const char* kStateFileName = "kalv200se";
 
 // Whether a path may be used as a state file by a tool: nothing there yet, or a regular
 // file (not a symbolic link) of exactly 680 bytes. Otherwise false with the reason.
-bool UsableAsStateFile(const std::string& path, std::string& why);
+bool UsableAsStateFile(const std::string& path, std::string* why);

@@ -68,7 +68,7 @@ void OpenFiles(StateKeeper& k, CalcState& s, const std::string& folder, const st
   PrepareAfterLoad(s);
 
   const KeptStart sums = OpenKeptFile(k.Sums, folder, kStatSumsFileName, kStatSumsFileLimit, owner,
-                                      [&s](const std::string& bytes, std::string& why) {
+                                      [&s](const std::string& bytes, std::string* why) {
                                         return DecodeStatSums(bytes, s.Shift, why);
                                       });
   switch (sums.What) {
@@ -89,7 +89,7 @@ void OpenFiles(StateKeeper& k, CalcState& s, const std::string& folder, const st
   }
 
   const KeptStart points = OpenKeptFile(k.Points, folder, kStatPointsFileName, kStatPointsFileLimit, owner,
-                                        [&s](const std::string& bytes, std::string& why) {
+                                        [&s](const std::string& bytes, std::string* why) {
                                           return DecodeStatPoints(bytes, s.Points, why);
                                         });
   switch (points.What) {
@@ -114,7 +114,7 @@ void OpenFiles(StateKeeper& k, CalcState& s, const std::string& folder, const st
 
   if (k.KeepsTape) {
     const KeptStart tape = OpenKeptFile(k.Tape, folder, kTapeFileName, kTapeFileLimit, owner,
-                                        [&s](const std::string& bytes, std::string& why) {
+                                        [&s](const std::string& bytes, std::string* why) {
                                           return DecodeTape(bytes, s.Tape, why);
                                         });
     switch (tape.What) {
@@ -138,7 +138,7 @@ void OpenFiles(StateKeeper& k, CalcState& s, const std::string& folder, const st
   if (k.Schedule != nullptr) {
     ScheduleOptions& options = *k.Schedule;
     const KeptStart settings = OpenKeptFile(k.Settings, folder, kScheduleFileName, kScheduleFileLimit,
-                                            owner && k.KeepsTape, [&options](const std::string& bytes, std::string& why) {
+                                            owner && k.KeepsTape, [&options](const std::string& bytes, std::string* why) {
                                               return DecodeScheduleSettings(bytes, options, why);
                                             });
     switch (settings.What) {

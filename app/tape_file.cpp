@@ -34,10 +34,10 @@ bool ValidLabel(const std::string& label) {
 
 std::string EncodeTape(const TapeRecord& tape) { return ToTsv(TapeTable(tape)); }
 
-bool DecodeTape(const std::string& text, TapeRecord& tape, std::string& why) {
+bool DecodeTape(const std::string& text, TapeRecord& tape, std::string* why) {
   tape.Lines.clear();
   if (text.size() > kTapeFileLimit) {
-    why = "larger than a tape can be";
+    if (why) *why = "larger than a tape can be";
     return false;
   }
   std::deque<TapeLine> lines;
@@ -46,7 +46,7 @@ bool DecodeTape(const std::string& text, TapeRecord& tape, std::string& why) {
   while (at < text.size()) {
     const size_t end = text.find('\n', at);
     if (end == std::string::npos) {
-      why = "the last line is cut short";
+      if (why) *why = "the last line is cut short";
       return false;
     }
     const std::string_view line(text.data() + at, end - at);
@@ -54,18 +54,18 @@ bool DecodeTape(const std::string& text, TapeRecord& tape, std::string& why) {
     ++number;
     if (number == 1) {
       if (line != kHeader) {
-        why = "no tape header";
+        if (why) *why = "no tape header";
         return false;
       }
       continue;
     }
     if (lines.size() >= kTapeLimit) {
-      why = "more lines than a tape keeps";
+      if (why) *why = "more lines than a tape keeps";
       return false;
     }
     const size_t tab = line.find('\t');
     if (tab == std::string_view::npos || line.find('\t', tab + 1) != std::string_view::npos) {
-      why = "line " + std::to_string(number) + " is not a value and a label";
+      if (why) *why = "line " + std::to_string(number) + " is not a value and a label";
       return false;
     }
     TapeLine read;
@@ -73,20 +73,20 @@ bool DecodeTape(const std::string& text, TapeRecord& tape, std::string& why) {
     if (!value.empty()) {
       const auto r = std::from_chars(value.data(), value.data() + value.size(), read.Value);
       if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !std::isfinite(read.Value)) {
-        why = "line " + std::to_string(number) + " has no number";
+        if (why) *why = "line " + std::to_string(number) + " has no number";
         return false;
       }
       read.HasValue = true;
     }
     read.Label = Unguarded(line.substr(tab + 1));
     if (!ValidLabel(read.Label)) {
-      why = "line " + std::to_string(number) + " has a damaged label";
+      if (why) *why = "line " + std::to_string(number) + " has a damaged label";
       return false;
     }
     lines.push_back(std::move(read));
   }
   if (number == 0) {
-    why = "empty";
+    if (why) *why = "empty";
     return false;
   }
   tape.Lines = std::move(lines);

@@ -16,4 +16,4 @@ constexpr size_t kTapeFileLimit = 1 << 20;
 std::string EncodeTape(const TapeRecord& tape);
 // Reads the text back; false with a reason (in a few words) when it is not a tape this
 // program wrote, leaving `tape` empty.
-bool DecodeTape(const std::string& text, TapeRecord& tape, std::string& why);
+bool DecodeTape(const std::string& text, TapeRecord& tape, std::string* why);

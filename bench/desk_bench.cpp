@@ -66,13 +66,13 @@ void BM_SchedulePdf999(benchmark::State& state) {
   options.FirstDate = ParseIsoDate("2025-01-31");
   std::vector<uint8_t> pdf;
   std::string why;
-  if (!PagePdf(driver.State(), DeskPage::Schedule, options, pdf, why)) {
+  if (!PagePdf(driver.State(), DeskPage::Schedule, options, pdf, &why)) {
     state.SkipWithError(why.c_str());
     return;
   }
   for (auto _ : state) {
     pdf.clear();
-    PagePdf(driver.State(), DeskPage::Schedule, options, pdf, why);
+    PagePdf(driver.State(), DeskPage::Schedule, options, pdf, &why);
     benchmark::DoNotOptimize(pdf.data());
   }
   state.counters["pdf_bytes"] = static_cast<double>(pdf.size());

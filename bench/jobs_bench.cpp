@@ -37,9 +37,9 @@ struct JobsAtHand {
     std::string folder;
     std::string why;
     for (int i = 1; i < kJobs; ++i) {
-      if (!AddJob(Jobs, "Job " + std::to_string(i), folder, why)) std::fprintf(stderr, "no job made: %s\n", why.c_str());
+      if (!AddJob(Jobs, "Job " + std::to_string(i), folder, &why)) std::fprintf(stderr, "no job made: %s\n", why.c_str());
       Folders.push_back(folder);
-      SwitchJob(Jobs, Session, Keeper, folder, why);
+      SwitchJob(Jobs, Session, Keeper, folder, &why);
       Keys("1000 +/- CFJ 300 CFJ 400 CFJ 500 CFJ 10 I/YR SHIFT PRC " + std::to_string(i) + " PV");
     }
   }
@@ -59,7 +59,7 @@ void Switch(benchmark::State& state, bool keyFirst) {
   for (auto _ : state) {
     if (keyFirst) jobs.Keys("7 SHIFT RCL 1");
     next = (next + 17) % jobs.Folders.size();
-    if (!SwitchJob(jobs.Jobs, jobs.Session, jobs.Keeper, jobs.Folders[next], why)) {
+    if (!SwitchJob(jobs.Jobs, jobs.Session, jobs.Keeper, jobs.Folders[next], &why)) {
       state.SkipWithError(why.c_str());
       return;
     }

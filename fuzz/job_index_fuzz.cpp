@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const JobIndex before{.Jobs = {{.Name = "untouched", .Folder = {}}}, .Current = {}};
   JobIndex index = before;
   std::string why;
-  if (!DecodeJobIndex(text, index, why)) {
+  if (!DecodeJobIndex(text, index, &why)) {
     if (!(index == before) || why.empty()) std::abort();
     return 0;
   }
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!current || folders.count("") != 1 || index.Jobs.size() > kJobLimit) std::abort();
   const std::string written = EncodeJobIndex(index);
   JobIndex again;
-  if (!DecodeJobIndex(written, again, why) || !(again == index)) std::abort();
+  if (!DecodeJobIndex(written, again, &why) || !(again == index)) std::abort();
   if (EncodeJobIndex(again) != written) std::abort();
   return 0;
 }

@@ -25,14 +25,14 @@ void CheckPoints(const std::string& text) {
   points.Append({.X = 1, .Y = 0, .Removal = false, .Pair = false});
   const uint64_t before = points.Version();
   std::string why;
-  if (!DecodeStatPoints(text, points, why)) {
+  if (!DecodeStatPoints(text, points, &why)) {
     if (points.Version() != before || points.Size() != 1 || why.empty()) std::abort();
     return;
   }
   if (points.Size() > kStatPointLimit) std::abort();
   const std::string written = EncodeStatPoints(points);
   StatPointList again;
-  if (!DecodeStatPoints(written, again, why) || EncodeStatPoints(again) != written) std::abort();
+  if (!DecodeStatPoints(written, again, &why) || EncodeStatPoints(again) != written) std::abort();
 }
 
 }  // namespace
@@ -43,14 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TapeRecord tape;
   tape.Lines.push_back({.HasValue = true, .Value = 1.0, .Label = "="});  // what a refusal must clear
   std::string why;
-  if (!DecodeTape(text, tape, why)) {
+  if (!DecodeTape(text, tape, &why)) {
     if (!tape.Lines.empty() || why.empty()) std::abort();
     return 0;
   }
   if (tape.Lines.size() > kTapeLimit) std::abort();
   const std::string written = EncodeTape(tape);
   TapeRecord again;
-  if (!DecodeTape(written, again, why) || again.Lines.size() != tape.Lines.size()) std::abort();
+  if (!DecodeTape(written, again, &why) || again.Lines.size() != tape.Lines.size()) std::abort();
   for (size_t i = 0; i < tape.Lines.size(); ++i) {
     if (!SameLine(tape.Lines[i], again.Lines[i])) std::abort();
   }

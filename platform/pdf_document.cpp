@@ -99,10 +99,10 @@ class CairoPdf final : public PdfDocument {
   CairoPdf(const CairoPdf&) = delete;
   CairoPdf& operator=(const CairoPdf&) = delete;
 
-  bool Open(double width, double height, const std::string& title, std::string& why) {
+  bool Open(double width, double height, const std::string& title, std::string* why) {
     surface_ = c_.CreateForStream(&CairoPdf::Write, this, width, height);
     if (c_.SurfaceStatus(surface_) != CAIRO_STATUS_SUCCESS) {
-      why = std::string("cairo cannot make a PDF: ") + c_.StatusText(c_.SurfaceStatus(surface_));
+      if (why) *why = std::string("cairo cannot make a PDF: ") + c_.StatusText(c_.SurfaceStatus(surface_));
       return false;
     }
     if (c_.SetMetadata != nullptr) {
@@ -111,7 +111,7 @@ class CairoPdf final : public PdfDocument {
     }
     cr_ = c_.Create(surface_);
     if (c_.Status(cr_) != CAIRO_STATUS_SUCCESS) {
-      why = std::string("cairo cannot draw: ") + c_.StatusText(c_.Status(cr_));
+      if (why) *why = std::string("cairo cannot draw: ") + c_.StatusText(c_.Status(cr_));
       return false;
     }
     return true;
@@ -160,7 +160,7 @@ class CairoPdf final : public PdfDocument {
 
   void EndPage() override { c_.ShowPage(cr_); }
 
-  bool Finish(std::vector<uint8_t>& bytes, std::string& why) override {
+  bool Finish(std::vector<uint8_t>& bytes, std::string* why) override {
     const cairo_status_t drawn = c_.Status(cr_);
     c_.Destroy(cr_);
     cr_ = nullptr;
@@ -168,7 +168,7 @@ class CairoPdf final : public PdfDocument {
     const cairo_status_t finished = c_.SurfaceStatus(surface_);
     Release();
     if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS) {
-      why = std::string("cairo could not make the PDF: ") +
+      if (why) *why = std::string("cairo could not make the PDF: ") +
             c_.StatusText(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished);
       return false;
     }
@@ -214,10 +214,10 @@ class CairoPdf final : public PdfDocument {
 }  // namespace
 
 std::unique_ptr<PdfDocument> PdfDocument::Create(double width, double height, const std::string& title,
-                                                 std::string& why) {
+                                                 std::string* why) {
   const Cairo& c = LoadCairo();
   if (!c.Ready) {
-    why = c.Why;
+    if (why) *why = c.Why;
     return nullptr;
   }
   auto document = std::make_unique<CairoPdf>(c);

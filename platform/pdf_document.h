@@ -12,7 +12,7 @@
 class PdfDocument {
  public:
   // A document of pages width × height points, or null with a reason (cairo missing).
-  static std::unique_ptr<PdfDocument> Create(double width, double height, const std::string& title, std::string& why);
+  static std::unique_ptr<PdfDocument> Create(double width, double height, const std::string& title, std::string* why);
   virtual ~PdfDocument() = default;
 
   // The advance of UTF-8 text in DejaVu Sans at `size` points.
@@ -26,5 +26,5 @@ class PdfDocument {
   // Ends the page drawn so far; the next drawing starts a new one.
   virtual void EndPage() = 0;
   // Ends the document: its bytes, or false with a reason.
-  virtual bool Finish(std::vector<uint8_t>& bytes, std::string& why) = 0;
+  virtual bool Finish(std::vector<uint8_t>& bytes, std::string* why) = 0;
 };

@@ -473,7 +473,7 @@ bool PrepareBatch(const DriverOptions& options, CalcValues& start, std::string& 
   CalcState& s = session.State();
   if (!options.StateFile.empty()) {
     std::string why;
-    if (!UsableAsStateFile(options.StateFile, why)) {
+    if (!UsableAsStateFile(options.StateFile, &why)) {
       error = "refusing the state file " + QuotedForMessage(options.StateFile) + ": " + why;
       return false;
     }

@@ -67,7 +67,7 @@ bool PrintedTable(KeyDriver& driver, const DriverOptions& options) {
   std::vector<uint8_t> pdf;
   std::string why;
   const std::string job = options.Job ? ShortJobName(*options.Job, 80) : std::string();
-  if (!PagePdf(driver.State(), page, driver.Schedule(), pdf, why, options.Chart, job)) {
+  if (!PagePdf(driver.State(), page, driver.Schedule(), pdf, &why, options.Chart, job)) {
     std::fprintf(stderr, "kalvex-keys: cannot make the PDF: %s\n", why.c_str());
     return false;
   }

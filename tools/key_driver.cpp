@@ -399,7 +399,7 @@ bool KeyDriver::Start(std::string& error) {
       JobShelf shelf;
       OpenJobShelf(shelf, root, true);
       std::string made;
-      if (!AddJob(shelf, *options_.Job, made, why)) {
+      if (!AddJob(shelf, *options_.Job, made, &why)) {
         error = "no job made: " + why;
         return false;
       }
@@ -415,7 +415,7 @@ bool KeyDriver::Start(std::string& error) {
       startError_ = "cannot write the job's state file " + QuotedForMessage(keeper_.State.Path) + ": " + keeper_.State.Problem;
     }
   } else if (!options_.StateFile.empty()) {
-    if (!UsableAsStateFile(options_.StateFile, why)) {
+    if (!UsableAsStateFile(options_.StateFile, &why)) {
       error = "refusing the state file " + QuotedForMessage(options_.StateFile) + ": " + why;
       return false;
     }

@@ -87,7 +87,7 @@ PrintInput PrintInputFor(const CalcState& s, DeskPage page, const ScheduleOption
 }
 
 bool PagePdf(const CalcState& s, DeskPage page, const ScheduleOptions& schedule, std::vector<uint8_t>& pdf,
-             std::string& why, bool chart, const std::string& job) {
+             std::string* why, bool chart, const std::string& job) {
   double width = 0;
   double height = 0;
   PaperPoints(LocalPaperSize(), width, height);

@@ -20,6 +20,6 @@ PrintInput PrintInputFor(const CalcState& s, DeskPage page, const ScheduleOption
 // The page as a PDF on the locale's paper; false with a reason. With `chart` (on a page
 // that has one), a first sheet holds the page's chart under the title and the inputs.
 bool PagePdf(const CalcState& s, DeskPage page, const ScheduleOptions& schedule, std::vector<uint8_t>& pdf,
-             std::string& why, bool chart = false, const std::string& job = {});
+             std::string* why, bool chart = false, const std::string& job = {});
 // A table cell as the panel and the printed page show it: dates as the desktop writes them.
 std::string ShownCellText(const CalcState& s, const TableCell& cell);

@@ -65,12 +65,12 @@ struct Desk {
   std::string Make(const std::string& name) {
     std::string folder;
     std::string why;
-    EXPECT_TRUE(AddJob(Jobs, name, folder, why)) << why;
+    EXPECT_TRUE(AddJob(Jobs, name, folder, &why)) << why;
     return folder;
   }
   void Open(const std::string& folder) {
     std::string why;
-    ASSERT_TRUE(SwitchJob(Jobs, Session, Keeper, folder, why)) << why;
+    ASSERT_TRUE(SwitchJob(Jobs, Session, Keeper, folder, &why)) << why;
   }
   void Close() {
     Session.Finish();
@@ -173,7 +173,7 @@ TEST_F(JobsTest, NamesOfAnyTextAreKeptAndNeverPaths) {
   for (const std::string& bad : {std::string(), longest + "y", std::string("\xC3\x28"), std::string("a/b/c")}) {
     std::string folder;
     std::string why;
-    EXPECT_FALSE(AddJob(again.Jobs, bad, folder, why)) << bad;
+    EXPECT_FALSE(AddJob(again.Jobs, bad, folder, &why)) << bad;
     EXPECT_FALSE(why.empty());
   }
   EXPECT_EQ(again.Jobs.List, before);
@@ -199,12 +199,12 @@ TEST_F(JobsTest, ADamagedIndexIsRefused) {
   for (const auto& [bytes, said] : cases) {
     JobIndex index;
     std::string why;
-    EXPECT_FALSE(DecodeJobIndex(bytes, index, why)) << bytes;
+    EXPECT_FALSE(DecodeJobIndex(bytes, index, &why)) << bytes;
     EXPECT_NE(why.find(said), std::string::npos) << why;
   }
   JobIndex index;
   std::string why;
-  EXPECT_TRUE(DecodeJobIndex(head + "job\tjob-12\tA\\tB\\nC\\\\\n", index, why)) << why;
+  EXPECT_TRUE(DecodeJobIndex(head + "job\tjob-12\tA\\tB\\nC\\\\\n", index, &why)) << why;
   EXPECT_EQ(index.Jobs.back().Name, "A\tB\nC\\");
   EXPECT_EQ(EncodeJobIndex(index), head + "job\tjob-12\tA\\tB\\nC\\\\\n");
 }
@@ -272,10 +272,10 @@ TEST_F(JobsTest, ACalculatorThatDoesNotOwnTheFolderNeverWritesAJob) {
   EXPECT_EQ(reader.Keys("RCL PV"), "pv=7.00");
   std::string folder;
   std::string why;
-  EXPECT_FALSE(AddJob(reader.Jobs, "New", folder, why));
-  EXPECT_FALSE(RenameJob(reader.Jobs, plant, "Renamed", why));
+  EXPECT_FALSE(AddJob(reader.Jobs, "New", folder, &why));
+  EXPECT_FALSE(RenameJob(reader.Jobs, plant, "Renamed", &why));
   reader.Open("");
-  EXPECT_FALSE(DeleteJob(reader.Jobs, plant, why));
+  EXPECT_FALSE(DeleteJob(reader.Jobs, plant, &why));
   reader.Close();
   EXPECT_EQ(Snapshot(StateFolder()), before);
 }
@@ -323,27 +323,27 @@ TEST_F(JobsTest, DeleteIsTakenBackWithinTheSession) {
   desk.Keys("42 PV");
   desk.Open("");
   std::string why;
-  EXPECT_FALSE(DeleteJob(desk.Jobs, "", why));  // the default job stays
-  EXPECT_TRUE(DeleteJob(desk.Jobs, b, why)) << why;
-  EXPECT_TRUE(DeleteJob(desk.Jobs, a, why)) << why;
+  EXPECT_FALSE(DeleteJob(desk.Jobs, "", &why));  // the default job stays
+  EXPECT_TRUE(DeleteJob(desk.Jobs, b, &why)) << why;
+  EXPECT_TRUE(DeleteJob(desk.Jobs, a, &why)) << why;
   EXPECT_EQ(desk.Jobs.List.Jobs.size(), 1u);
   std::string name;
-  ASSERT_TRUE(UndoDelete(desk.Jobs, name, why)) << why;
+  ASSERT_TRUE(UndoDelete(desk.Jobs, name, &why)) << why;
   EXPECT_EQ(name, "A");
-  ASSERT_TRUE(UndoDelete(desk.Jobs, name, why)) << why;
+  ASSERT_TRUE(UndoDelete(desk.Jobs, name, &why)) << why;
   EXPECT_EQ(name, "B");
   ASSERT_EQ(desk.Jobs.List.Jobs.size(), 3u);
   EXPECT_EQ(desk.Jobs.List.Jobs[2].Name, "B");
   // A job made meanwhile under a deleted one's name: the one coming back says so in its own.
-  EXPECT_TRUE(DeleteJob(desk.Jobs, a, why)) << why;
+  EXPECT_TRUE(DeleteJob(desk.Jobs, a, &why)) << why;
   desk.Make("A");
-  ASSERT_TRUE(UndoDelete(desk.Jobs, name, why)) << why;
+  ASSERT_TRUE(UndoDelete(desk.Jobs, name, &why)) << why;
   EXPECT_EQ(name, "A (2)");
   desk.Open(b);
-  EXPECT_FALSE(DeleteJob(desk.Jobs, b, why));  // the job in use
+  EXPECT_FALSE(DeleteJob(desk.Jobs, b, &why));  // the job in use
   EXPECT_EQ(desk.Keys("RCL PV"), "pv=42.00");
   desk.Open("");
-  EXPECT_TRUE(DeleteJob(desk.Jobs, a, why));
+  EXPECT_TRUE(DeleteJob(desk.Jobs, a, &why));
   desk.Close();
   EXPECT_FALSE(fs::exists(JobsFolder() / a));
   EXPECT_FALSE(fs::exists(JobsFolder() / (a + ".deleted")));
@@ -360,7 +360,7 @@ TEST_F(JobsTest, ASwitchThatCannotSaveIsRefused) {
   desk.Keys("77 PV 5 +");
   FailFileCall(1, ENOSPC, true);
   std::string why;
-  EXPECT_FALSE(SwitchJob(desk.Jobs, desk.Session, desk.Keeper, other, why));
+  EXPECT_FALSE(SwitchJob(desk.Jobs, desk.Session, desk.Keeper, other, &why));
   FailFileCall(0, 0);
   EXPECT_NE(why.find("cannot be saved"), std::string::npos) << why;
   EXPECT_EQ(CurrentJob(desk.Jobs).Name, "Main");

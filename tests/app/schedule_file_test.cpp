@@ -106,7 +106,7 @@ TEST_F(ScheduleFileTest, OddFilesAreKeptAsideAndTheDefaultsStart) {
     SCOPED_TRACE(c.Text.substr(0, 80));
     ScheduleOptions decoded = Everything();
     std::string why;
-    EXPECT_FALSE(DecodeScheduleSettings(c.Text, decoded, why));
+    EXPECT_FALSE(DecodeScheduleSettings(c.Text, decoded, &why));
     EXPECT_EQ(why, c.Why);
     EXPECT_EQ(decoded, Everything());  // untouched
 
@@ -124,7 +124,7 @@ TEST_F(ScheduleFileTest, OddFilesAreKeptAsideAndTheDefaultsStart) {
     ASSERT_TRUE(k.Save());
     ScheduleOptions back = Everything();
     std::string readWhy;
-    EXPECT_TRUE(DecodeScheduleSettings(ReadFileText(File()), back, readWhy)) << readWhy;
+    EXPECT_TRUE(DecodeScheduleSettings(ReadFileText(File()), back, &readWhy)) << readWhy;
     EXPECT_EQ(back, ScheduleOptions{});
   }
 }

@@ -97,7 +97,7 @@ TEST(StatPointsCodec, ReadsBackBitForBitAndRefusesTheRest) {
   const std::string text = EncodeStatPoints(list);
   StatPointList back;
   std::string why;
-  ASSERT_TRUE(DecodeStatPoints(text, back, why)) << why;
+  ASSERT_TRUE(DecodeStatPoints(text, back, &why)) << why;
   ASSERT_EQ(back.Size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(back[i], list[i]);
   EXPECT_EQ(back.NetCount(), 1);
@@ -105,7 +105,7 @@ TEST(StatPointsCodec, ReadsBackBitForBitAndRefusesTheRest) {
   for (const std::string& bad : {text.substr(0, text.size() - 1), std::string("statistics points\nolder entries\t-1\n"),
                                  text + "\u03A3+\tinf\n", text + "\u03A3+\t0x1p+1\t\n"}) {
     StatPointList kept = back;
-    EXPECT_FALSE(DecodeStatPoints(bad, kept, why)) << bad;
+    EXPECT_FALSE(DecodeStatPoints(bad, kept, &why)) << bad;
     EXPECT_EQ(kept.Version(), back.Version());
   }
 }

@@ -81,7 +81,7 @@ TEST_F(StatSumsFileTest, TheTextReadsBackBitForBit) {
   h.Registers[5] = std::nextafter(1.0, 2.0);
   StatShift back;
   std::string why;
-  ASSERT_TRUE(DecodeStatSums(EncodeStatSums(h), back, why)) << why;
+  ASSERT_TRUE(DecodeStatSums(EncodeStatSums(h), back, &why)) << why;
   EXPECT_TRUE(SameBits(back, h));
 }
 
@@ -112,7 +112,7 @@ TEST_F(StatSumsFileTest, DamagedTextIsRefused) {
     StatShift h;
     h.X0 = 42;
     std::string why;
-    EXPECT_FALSE(DecodeStatSums(c.Text, h, why)) << c.Text;
+    EXPECT_FALSE(DecodeStatSums(c.Text, h, &why)) << c.Text;
     EXPECT_EQ(why, c.Why) << c.Text;
     EXPECT_EQ(h.X0, 42);
   }
@@ -132,7 +132,7 @@ TEST_F(StatSumsFileTest, ADamagedFileIsKeptAsideAndTheRegistersAnswer) {
   SaveNow(k, session.State());
   StatShift back;
   std::string why;
-  EXPECT_TRUE(DecodeStatSums(ReadFileText(File()), back, why)) << why;
+  EXPECT_TRUE(DecodeStatSums(ReadFileText(File()), back, &why)) << why;
   EXPECT_TRUE(SameBits(back, session.State().Shift));
 }
 

@@ -63,7 +63,7 @@ TEST_F(TapeFileTest, TheFullTapeFitsTheFileAndComesBack) {
   EXPECT_LT(text.size(), kTapeFileLimit);
   TapeRecord back;
   std::string why;
-  ASSERT_TRUE(DecodeTape(text, back, why)) << why;
+  ASSERT_TRUE(DecodeTape(text, back, &why)) << why;
   EXPECT_EQ(back.Lines, tape.Lines);
 }
 
@@ -93,7 +93,7 @@ TEST_F(TapeFileTest, DamagedTextIsRefused) {
     TapeRecord tape;
     AddTapeLine(tape, {.HasValue = true, .Value = 1, .Label = "kept"});
     std::string why;
-    EXPECT_FALSE(DecodeTape(c.Text, tape, why)) << c.Name;
+    EXPECT_FALSE(DecodeTape(c.Text, tape, &why)) << c.Name;
     EXPECT_FALSE(why.empty()) << c.Name;
   }
 }

@@ -134,7 +134,7 @@ class PrintedPdf : public testing::Test {
     calculator_.Keys(keys);
     std::vector<uint8_t> pdf;
     std::string why;
-    if (!PagePdf(calculator_.State(), page, options, pdf, why, chart, job)) {
+    if (!PagePdf(calculator_.State(), page, options, pdf, &why, chart, job)) {
       ADD_FAILURE() << why;
       return false;
     }

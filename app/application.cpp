@@ -324,6 +324,9 @@ void ShutDown(Application& app) {
   // Everything is saved and the window is gone: a calculator started again from now on
   // owns the state, however long the window system takes to let go of its connections.
   app.Instance.reset();
+  // Pages on their way to the printer still reach it; the sender's answer needs the window
+  // system's event queue, so it is waited for first.
+  app.Printer.Wait();
   if (app.WindowSystemStarted) StopWindowSystem();
   app.WindowSystemStarted = false;
 }

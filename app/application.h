@@ -11,6 +11,7 @@
 #include "calculator/calc_state.h"
 #include "keypad/key_session.h"
 #include "layout/screen_layout.h"
+#include "platform/print_job.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "ui/calculator_view.h"
@@ -43,6 +44,7 @@ struct Application {
   std::string SkinMessage;                   // why the user's own skins or icon are not used, or empty
   bool SavePending = false;                  // the save timer runs: later changes wait for it
   std::string CleanupText;                   // what the install clean-up did, for the panel
+  PrintSender Printer;                       // pages on their way to the print system
 
   // The window: the picture shown whole at the largest scale that fits, centred.
   int Orientation = OrientationPortrait;     // as the user turned it (Ctrl+R), remembered

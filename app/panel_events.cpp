@@ -602,10 +602,19 @@ void OnPrintPage(Application& app, const WindowEvent&) {
   if (!PagePdf(app.State, page, app.Panel.Schedule, pdf, &why, app.Panel.Charts[static_cast<int>(page)],
                TitleJobName(app.Jobs))) {
     SayInPanel(app, "not printed: " + why, true);
+  } else if (app.Printer.Send(std::move(pdf), PrintTitle(page), [] { PostWindowEvent(WindowEventKind::Printed); })) {
+    // The keys go on while the print system takes the pages; its answer follows.
+    SayInPanel(app, "sending to the printer\u2026");
   } else {
-    const PrintOutcome printed = PrintPdf(pdf, PrintTitle(page));
-    SayInPanel(app, printed.Message, !printed.Sent);
+    SayInPanel(app, "not printed: the last pages are still on their way to the printer", true);
   }
+  Show(app);
+}
+
+void OnPrinted(Application& app, const WindowEvent&) {
+  const std::optional<PrintOutcome> printed = app.Printer.TakeOutcome();
+  if (!printed) return;
+  SayInPanel(app, printed->Message, !printed->Sent);
   Show(app);
 }
 

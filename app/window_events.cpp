@@ -188,6 +188,7 @@ const WindowEventRoute WindowEvents[] = {
     {.Kind = WindowEventKind::FocusMode, .Handler = OnFocusMode},
     {.Kind = WindowEventKind::HighContrast, .Handler = OnHighContrast},
     {.Kind = WindowEventKind::SwitchJob, .Handler = OnSwitchJob},
+    {.Kind = WindowEventKind::Printed, .Handler = OnPrinted},
 };
 const size_t WindowEventCount = std::size(WindowEvents);
 

@@ -75,6 +75,7 @@ void OnClearTape(Application& app, const WindowEvent& event);
 // and the Print button: the same pages sent to the printer (lp), or why they were not.
 void OnSavePdf(Application& app, const WindowEvent& event);
 void OnPrintPage(Application& app, const WindowEvent& event);
+void OnPrinted(Application& app, const WindowEvent& event);
 // Ctrl+J: the job chosen on the jobs page, else the next job in the list (app/panel_events.cpp).
 void OnSwitchJob(Application& app, const WindowEvent& event);
 // F3 and the Years button: the schedule with one row per year, or per period again.

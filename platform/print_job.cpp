@@ -182,3 +182,41 @@ PrintOutcome PrintPdf(const std::vector<uint8_t>& pdf, const std::string& title,
   }
   return {false, "not printed: " + (said.empty() ? std::string("lp failed") : said)};
 }
+
+PrintSender::~PrintSender() { Wait(); }
+
+bool PrintSender::Send(std::vector<uint8_t> pdf, std::string title, std::function<void()> done, int timeoutMs) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (busy_) return false;
+    busy_ = true;
+  }
+  // The last job's thread has finished (it was not busy), so this join does not wait.
+  if (thread_.joinable()) thread_.join();
+  thread_ = std::thread([this, pdf = std::move(pdf), title = std::move(title), done = std::move(done), timeoutMs] {
+    PrintOutcome outcome = PrintPdf(pdf, title, timeoutMs);
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      outcome_ = std::move(outcome);
+      busy_ = false;
+    }
+    if (done) done();
+  });
+  return true;
+}
+
+bool PrintSender::Busy() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return busy_;
+}
+
+std::optional<PrintOutcome> PrintSender::TakeOutcome() {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::optional<PrintOutcome> taken = std::move(outcome_);
+  outcome_.reset();
+  return taken;
+}
+
+void PrintSender::Wait() {
+  if (thread_.joinable()) thread_.join();
+}

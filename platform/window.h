@@ -50,6 +50,7 @@ enum class WindowEventKind {
   FocusMode,     // F6: the keyboard focus ring on or off
   HighContrast,  // Ctrl+H: the high-contrast picture on or off
   SwitchJob,     // Ctrl+J: the job chosen on the jobs page, or the next one
+  Printed,       // the print system answered about the page sent (posted by the sender)
 };
 
 // Keys without a character of their own that the calculator listens to.

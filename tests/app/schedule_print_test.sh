@@ -3,7 +3,7 @@
 # beside the state file (first payment's date, the balance closed) shown in the panel as
 # kalvex-keys draws them; Ctrl+P writes the page as a PDF, read back with pdftotext and
 # pdfinfo; cairo is loaded only then; Ctrl+Shift+P hands the same pages to a stand-in lp on
-# PATH that records them; F3 switches the schedule to one row per year; closing keeps the
+# PATH that records them, the keys going on while lp takes its time; F3 switches the schedule to one row per year; closing keeps the
 # settings.
 # Usage: schedule_print_test.sh build/kalvex build/kalvex-keys
 set -euo pipefail
@@ -17,10 +17,11 @@ unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 export LC_ALL=C.UTF-8
 start_xvfb 1280x1024
 
-# lp as CUPS would take a job: the arguments and the document recorded.
+# lp as CUPS would take a job: the arguments and the document recorded; it answers once the
+# test lets it (a print system slow to answer).
 mkdir -p "$WORK/bin" "$HOME/Documents"
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/lp-args"\ncat > "%s/lp-input"\necho "request id is Desk-1 (1 file(s))"\n' \
-  "$WORK" "$WORK" >"$WORK/bin/lp"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/lp-args"\ncat > "%s/lp-input"\nwhile [ ! -e "%s/lp-go" ]; do sleep 0.05; done\necho "request id is Desk-1 (1 file(s))"\n' \
+  "$WORK" "$WORK" "$WORK" >"$WORK/bin/lp"
 chmod +x "$WORK/bin/lp"
 export PATH="$WORK/bin:$PATH"
 
@@ -35,6 +36,8 @@ printf 'schedule settings\nfirst date\t2024-01-31\nyears\tloan\nclose balance\to
 APP_PID=$!
 WINDOW=$(calculator_window) || fail "no window appeared"
 press() { xdotool windowfocus --sync "$WINDOW" key "$@"; }
+typein() { xdotool windowfocus --sync "$WINDOW" type "$1"; }
+title_says() { LC_ALL=C.UTF-8 xprop -id "$WINDOW" _NET_WM_NAME | grep -q "$1"; }
 capture() { import -window "$WINDOW" "$WORK/window.png" 2>/dev/null; }
 shows() { capture && [ "$(compare -metric AE "$WORK/window.png" "$WORK/expected.png" null: 2>&1)" = "0" ]; }
 cairo_loaded() { grep -q 'libcairo' "/proc/$APP_PID/maps"; }
@@ -70,6 +73,20 @@ poll test -s "$WORK/lp-input" || fail "Ctrl+Shift+P gave lp nothing"
 pdftotext -layout "$WORK/lp-input" "$WORK/printed.txt"
 diff <(grep -v 'made 20' "$WORK/window.txt") <(grep -v 'made 20' "$WORK/printed.txt") >/dev/null ||
   fail "the printed pages differ from the PDF's"
+# lp has not answered yet, and the calculator still takes keys: SHIFT MAR to BEGIN and back,
+# well before lp's 30 seconds would be up.
+soon() {
+  local limit=$((SECONDS + 15))
+  until "$@"; do
+    [ "$SECONDS" -lt "$limit" ] || return 1
+    sleep 0.1
+  done
+}
+typein " a"
+soon title_says "12 P/YR, BEGIN" || fail "while lp was busy the keys did nothing: $(LC_ALL=C.UTF-8 xprop -id "$WINDOW" _NET_WM_NAME)"
+typein " a"
+poll title_says "12 P/YR, END" || fail "the second SHIFT MAR did not go back to END"
+touch "$WORK/lp-go"
 
 # F3: one row per year, and the next PDF says so.
 press F3

@@ -156,13 +156,16 @@ DriverAction ParseCommandLine(std::span<const char* const> args, DriverOptions& 
     } else if (a == "--panel") {
       std::string v;
       if (!value(v)) return DriverAction::Bad;
-      const auto named = std::find_if(std::begin(pages), std::end(pages),
-                                      [&v](DeskPage p) { return v == DeskPageName(p) || (p == DeskPage::Statistics && v == "stats"); });
-      if (named == std::end(pages)) {
-        error = "bad panel page " + QuotedForMessage(v) + " (tape, schedule, flows, registers or statistics)";
+      int named = -1;
+      for (int p = 0; p < kDeskPageCount; ++p) {
+        const auto page = static_cast<DeskPage>(p);
+        if (v == DeskPageName(page) || (page == DeskPage::Statistics && v == "stats")) named = p;
+      }
+      if (named < 0) {
+        error = "bad panel page " + QuotedForMessage(v) + " (tape, schedule, flows, registers, statistics or jobs)";
         return DriverAction::Bad;
       }
-      options.Panel = static_cast<int>(*named);
+      options.Panel = named;
     } else if (a == "--chart") {
       options.Chart = true;
     } else if (a == "--row") {
@@ -272,7 +275,8 @@ std::string DriverUsageText() {
          "                     summary; line breaks, tabs and \\ in names written as \\n \\t \\\\\n"
          "  --screenshot FILE  write the window's picture as a PNG file at the end\n"
          "  --panel PAGE       the screenshot shows the panel open beside the picture at PAGE:\n"
-         "                     tape, schedule, flows, registers or statistics (as F2 shows it)\n"
+         "                     tape, schedule, flows, registers, statistics or jobs (as F2 shows\n"
+         "                     it; the jobs are the state folder's, --job's the one in use)\n"
          "  --chart            ... with the page's chart above its rows (schedule, flows, statistics)\n"
          "  --row N            ... with row N chosen, as a click chooses it (the schedule's chart\n"
          "                     marks its period)\n"
@@ -407,6 +411,8 @@ bool KeyDriver::Start(std::string& error) {
     } else if (!FindNamedJob(*options_.Job, folder, error)) {
       return false;
     }
+    // The job's own folder name in the index: empty for the default job, which is the root.
+    if (folder != root) jobFolder_ = std::filesystem::path(folder).filename().string();
     ResetTransientState(s);
     keeper_.Schedule = &schedule_;
     keeper_.KeepsTape = false;
@@ -496,6 +502,7 @@ bool KeyDriver::Finish(std::string& error) {
   panel.Selected = options_.Selected;
   if (panel.Selected >= 0) panel.Scroll = panel.Selected;  // the row chosen in sight, at the top
   panel.Schedule = schedule_;
+  if (panel.Open && panel.Page == DeskPage::Jobs) panel.Jobs = JobsPageTable();
   SurfaceHandle picture = options_.Screenshot.empty() ? nullptr : WindowPicture(*view_, panel, session_.State());
   if (!options_.Screenshot.empty() && (!picture || !SavePng(*picture, options_.Screenshot, &why))) {
     error = "cannot write the screenshot " + QuotedForMessage(options_.Screenshot) + (picture ? ": " + why : "");
@@ -522,6 +529,19 @@ std::string CsvField(std::string_view text) {
     out += c;
   }
   return out + "\"";
+}
+
+Table KeyDriver::JobsPageTable() const {
+  JobShelf shelf;
+  const std::string root = StateDirectory();
+  OpenJobShelf(shelf, root, false);
+  // The job in use is --job's (its keys ran), or else the default job.
+  shelf.List.Current = jobFolder_;
+  StateKeeper current;
+  current.State.Path = !keeper_.State.Path.empty() ? keeper_.State.Path
+                       : root.empty()              ? std::string()
+                                                   : root + "/" + kStateFileName;
+  return JobsTable(JobRows(shelf, session_.State(), current));
 }
 
 bool FindNamedJob(const std::string& name, std::string& folder, std::string& error) {

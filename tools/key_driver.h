@@ -118,6 +118,9 @@ class KeyDriver {
   int failureStatus_ = 2;   // see FailureStatus
   ScheduleOptions schedule_;  // the schedule's settings: beside the state file, under the options
   std::string startError_;  // the first save failed: Finish reports it
+  std::string jobFolder_;   // --job's folder in the jobs index; empty for the default job
+  // The jobs page as the window lists it, with this run's job in use.
+  Table JobsPageTable() const;
 };
 
 // Runs a whole key sequence through the driver (the real picture unless options say

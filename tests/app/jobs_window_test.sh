@@ -60,6 +60,13 @@ typein "4="
 expect main-done Main 12 + 34 =
 poll shows main-done || fail "the number keyed before Ctrl+J did not go on (12+34)"
 
+# The jobs page lists both, the one in use marked, as kalvex-keys draws it for that job.
+press F2 ctrl+6
+# Ctrl+J left the job it opened chosen: --row 1.
+"$KEYS" --job Main --screen 480x640 --panel jobs --row 1 --screenshot "$WORK/jobs-page.png" 12 + 34 = >/dev/null
+poll shows jobs-page || fail "the jobs page differs from kalvex-keys --panel jobs"
+press F2
+
 press ctrl+q
 status=0
 wait "$APP_PID" || status=$?

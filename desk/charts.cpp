@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "calculator/number_format.h"
 #include "calculator/number_text.h"
+#include "calculator/text.h"
 #include "cash_flows/npv_irr.h"
 #include "numeric/rate_factors.h"
 
@@ -27,6 +29,9 @@ struct Range {
   }
   bool Known() const { return Low <= High; }
 };
+
+// A figure as the display (and the panel's tables) show it.
+std::string Said(const CalcState& s, double value) { return ToUtf8(FormatNumber(s, value)); }
 
 void Scale(Chart& c, Range x, Range y, bool yTicks = true) {
   if (!x.Known()) x = {0, 1};
@@ -146,10 +151,12 @@ Chart ScheduleChart(const CalcState& s, const ScheduleOptions& options, const Ta
   const double perYear = s.Mode.PaymentsPerYear;
   if (!t.Note.empty() && t.Rows.empty()) {
     c.Empty = t.Note;
+    c.Summary = c.Empty;
     return c;
   }
   if (period < 0 || interest < 0 || principal < 0 || balance < 0 || !PaymentsPerYearValid(perYear)) {
     c.Empty = "no schedule to draw";
+    c.Summary = c.Empty;
     return c;
   }
   c.XName = date >= 0 ? "year" : "years";
@@ -188,6 +195,7 @@ Chart ScheduleChart(const CalcState& s, const ScheduleOptions& options, const Ta
   }
   if (owed.Points.empty()) {
     c.Empty = t.Note.empty() ? "no periods to draw" : t.Note;
+    c.Summary = c.Empty;
     return c;
   }
   y.Take(0.0);
@@ -198,6 +206,13 @@ Chart ScheduleChart(const CalcState& s, const ScheduleOptions& options, const Ta
                        .Label = "period " + std::to_string(marked), .Across = true});
   }
   Scale(c, x, y);
+  const size_t paid = owed.Points.size() - 1;
+  c.Summary = std::to_string(paid) + (paid == 1 ? " period" : " periods") + ": the balance goes from " +
+              Said(s, owed.Points.front().Y) + " to " + Said(s, owed.Points.back().Y) + "; interest paid " +
+              Said(s, cumInterest) + " and principal paid " + Said(s, cumPrincipal) + " in all";
+  if (!c.Marks.empty()) {
+    c.Summary += "; " + c.Marks.front().Label + " marked, balance " + Said(s, c.Marks.front().Y);
+  }
   return c;
 }
 
@@ -391,6 +406,7 @@ Chart NpvProfileChart(const CalcState& s) {
   const NpvProfile profile = SampleNpvProfile(s);
   if (profile.Samples.empty()) {
     c.Empty = LastListedFlow(s) < 0 ? "no cash flows to draw" : "P/YR is not one the keys can use";
+    c.Summary = c.Empty;
     return c;
   }
   // Near -100 % the NPV of a later inflow grows without bound: the picture keeps to a few
@@ -412,6 +428,19 @@ Chart NpvProfileChart(const CalcState& s) {
     c.Marks.push_back({.X = iyr, .Y = npv, .Label = "I/YR", .Across = true});
   }
   Scale(c, x, y);
+  // The undiscounted sum, where NPV is 0 (the rates IRR/YR can find), and the NPV at I/YR.
+  c.Summary = "NPV " + Said(s, NetPresentValue(flows, 0.0)) + " at I/YR 0 %";
+  if (profile.Roots.empty()) {
+    c.Summary += "; NPV is 0 at no rate";
+  } else {
+    c.Summary += "; NPV is 0 (IRR/YR) at I/YR ";
+    for (size_t i = 0; i < profile.Roots.size(); ++i) {
+      c.Summary += (i == 0 ? "" : i + 1 == profile.Roots.size() ? " and " : ", ") + Said(s, profile.Roots[i]) + " %";
+    }
+  }
+  for (const ChartMark& m : c.Marks) {
+    if (m.Label == "I/YR") c.Summary += "; NPV " + Said(s, m.Y) + " at I/YR " + Said(s, m.X) + " %";
+  }
   return c;
 }
 
@@ -425,6 +454,7 @@ Chart StatisticsChart(const CalcState& s) {
   c.XName = "x";
   if (points.empty()) {
     c.Empty = s.Points.Empty() ? "no points to draw" : "no points left in the sums";
+    c.Summary = c.Empty;
     return c;
   }
   ChartSeries dots{.Name = "points", .Kind = SeriesKind::Dots, .Ink = ChartInk::Main, .Points = {}};
@@ -469,6 +499,18 @@ Chart StatisticsChart(const CalcState& s) {
   }
   if (haveMean) c.Marks.push_back({.X = xbar, .Y = pair && haveY ? ybar : 0.0, .Label = "x\u0304", .Across = !pair});
   if (!PointListComplete(s)) c.Title += " (the points listed)";
+  // Words a speech synthesizer says as they are meant (x̄ would be "x macron").
+  Range xs, ys;
+  for (const StatPoint& p : points) {
+    xs.Take(p.X);
+    ys.Take(p.Y);
+  }
+  c.Summary = std::to_string(points.size()) + (points.size() == 1 ? " point" : " points") + ", x from " +
+              Said(s, xs.Low) + " to " + Said(s, xs.High);
+  if (pair) c.Summary += ", y from " + Said(s, ys.Low) + " to " + Said(s, ys.High);
+  if (haveMean) c.Summary += "; mean of x " + Said(s, xbar);
+  if (pair && haveY) c.Summary += ", mean of y " + Said(s, ybar);
+  if (pair && haveSlope) c.Summary += "; the regression line's slope m " + Said(s, slope);
   return c;
 }
 
@@ -481,5 +523,6 @@ Chart PageChart(const CalcState& s, DeskPage page, const ScheduleOptions& option
   }
   Chart c;
   c.Empty = "no chart";
+  c.Summary = c.Empty;
   return c;
 }

@@ -185,6 +185,7 @@ AtkRole RoleOf(const Element& e) {
     case AccessibleRole::Table: return ATK_ROLE_TABLE;
     case AccessibleRole::Label: return ATK_ROLE_LABEL;
     case AccessibleRole::Entry: return ATK_ROLE_ENTRY;
+    case AccessibleRole::Chart: return ATK_ROLE_CHART;
   }
   return ATK_ROLE_UNKNOWN;
 }

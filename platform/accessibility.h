@@ -28,6 +28,7 @@ enum class AccessibleRole {
   Table,        // a panel page's table (its cells come from Table below)
   Label,        // a line of text (the panel's status)
   Entry,        // text being typed (the file name the panel asks for)
+  Chart,        // a picture of figures: its description says them in words
 };
 
 // A table's content: column headers, rows of cell texts, and where its cells are drawn.

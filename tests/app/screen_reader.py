@@ -281,5 +281,28 @@ for _ in range(120):  # bisection to far more digits than shown
 display_is("irr/yr=" + money(low * 100), "IRR/YR")
 if not spoken("calculating"):
     fail("\"calculating...\" was not spoken while IRR/YR searched (heard %r)" % heard)
-print("screen reader: %d keys, the display and its %d spoken changes, the schedule's %d rows" %
-      (len(keys), len(heard), schedule_rows))
+
+# ---- The NPV profile in words: the cash-flow page's chart, shown by its button, is a chart
+# whose description gives the undiscounted sum and the rate where NPV is 0. ----
+keyboard("F2", "ctrl+3")
+wait_for(lambda: panel() is not None and any(c.getRole() == pyatspi.ROLE_TABLE and c.name == "Cash flows"
+                                             for c in panel()), "F2 and Ctrl+3 did not show the cash flows")
+
+
+def chart():
+    return next((c for c in panel() if c.getRole() == pyatspi.ROLE_CHART), None)
+
+
+if chart() is not None:
+    fail("a chart is there before it was asked for")
+chart_button = next((c for c in panel() if c.getRole() == pyatspi.ROLE_PUSH_BUTTON and c.name == "Chart"), None)
+if chart_button is None:
+    fail("the cash-flow page has no Chart button among %r" % [(c.getRoleName(), c.name) for c in panel()])
+chart_button.queryAction().doAction(0)
+wait_for(lambda: chart() is not None, "the Chart button showed no chart")
+said = chart().description
+expected = "NPV %s at I/YR 0 %%; NPV is 0 (IRR/YR) at I/YR %s %%" % (money(sum(flows)), money(low * 100))
+if chart().name != "Chart: NPV against I/YR" or not said.startswith(expected):
+    fail("the chart is %r, described as %r, not starting %r" % (chart().name, said, expected))
+print("screen reader: %d keys, the display and its %d spoken changes, the schedule's %d rows, the chart: %s" %
+      (len(keys), len(heard), schedule_rows, said))

@@ -292,4 +292,37 @@ TEST(StatisticsChart, DrawsThePointsInTheSumsAndTheKeysLine) {
   EXPECT_EQ(strip.Series[0].Points.size(), 3u);
 }
 
+// ---- The charts in words, as a screen reader gives them. ----
+
+TEST(ChartSummary, SaysWhatTheChartShowsInTheDisplaysFigures) {
+  const struct {
+    const char* Keys;
+    DeskPage Page;
+    int Row;
+    const char* Said;
+  } cases[] = {
+      {"360 N 6 I/YR 100000 PV 0 FV PMT", DeskPage::Schedule, 0,
+       "360 periods: the balance goes from 100,000.00 to 0.00; interest paid 115,838.45 and principal paid "
+       "100,000.00 in all; period 1 marked, balance 99,900.45"},
+      {"1 SHIFT PMT 1000 +/- CFJ 300 CFJ 400 CFJ 500 CFJ 10 I/YR", DeskPage::Flows, -1,
+       "NPV 200.00 at I/YR 0 %; NPV is 0 (IRR/YR) at I/YR 8.90 %; NPV \u221221.04 at I/YR 10.00 %"},
+      {"1 SHIFT PMT 100 +/- CFJ 230 CFJ 132 +/- CFJ 30 I/YR", DeskPage::Flows, -1,
+       "NPV \u22122.00 at I/YR 0 %; NPV is 0 (IRR/YR) at I/YR 10.00 % and 20.00 %; NPV \u22121.18 at I/YR 30.00 %"},
+      {"1 SHIFT PMT 100 CFJ 50 CFJ", DeskPage::Flows, -1, "NPV 150.00 at I/YR 0 %; NPV is 0 at no rate; NPV 150.00 at I/YR 0.00 %"},
+      {"", DeskPage::Flows, -1, "no cash flows to draw"},
+      {"1 INPUT 2 S+ 2 INPUT 3.9 S+ 3 INPUT 6.2 S+", DeskPage::Statistics, -1,
+       "3 points, x from 1.00 to 3.00, y from 2.00 to 6.20; mean of x 2.00, mean of y 4.03; the regression line's "
+       "slope m 2.10"},
+      {"2 S+ 4 S+ 4 S+", DeskPage::Statistics, -1, "3 points, x from 2.00 to 4.00; mean of x 3.33"},
+  };
+  for (const auto& c : cases) {
+    Desk d;
+    d.Keys(c.Keys);
+    ScheduleOptions closed;
+    closed.CloseBalance = true;
+    const Table shown = ScheduleTable(d.State(), closed);
+    EXPECT_EQ(PageChart(d.State(), c.Page, closed, shown, c.Row).Summary, c.Said) << c.Keys;
+  }
+}
+
 }  // namespace

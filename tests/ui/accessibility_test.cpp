@@ -215,4 +215,24 @@ TEST_F(AccessibleWindow, PanelTableWhole) {
   EXPECT_EQ(table->Description.rfind("row 3 of ", 0), 0u) << table->Description;
 }
 
+// A chart is there only while it is drawn, as a chart whose description says it in words,
+// for the row the picture marks, and follows the keys.
+TEST_F(AccessibleWindow, ChartInWords) {
+  Keys("1 SHIFT PMT 1000 +/- CFJ 300 CFJ 400 CFJ 500 CFJ 10 I/YR");
+  panel_.Open = true;
+  panel_.Page = DeskPage::Flows;
+  EXPECT_EQ(Find(Tree(), "panel/chart/flows"), nullptr);
+  panel_.Charts[static_cast<int>(DeskPage::Flows)] = true;
+  const AccessibleNode window = Tree();
+  const AccessibleNode* chart = Find(window, "panel/chart/flows");
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->Role, AccessibleRole::Chart);
+  EXPECT_EQ(chart->Name, "Chart: NPV against I/YR");
+  EXPECT_EQ(chart->Description, "NPV 200.00 at I/YR 0 %; NPV is 0 (IRR/YR) at I/YR 8.90 %; NPV \u221221.04 at I/YR 10.00 %");
+  EXPECT_EQ(chart->Y, panel_.Layout.ChartRect.Top);
+  Keys("8 I/YR");
+  EXPECT_EQ(Find(Tree(), "panel/chart/flows")->Description,
+            "NPV 200.00 at I/YR 0 %; NPV is 0 (IRR/YR) at I/YR 8.90 %; NPV 17.63 at I/YR 8.00 %");
+}
+
 }  // namespace

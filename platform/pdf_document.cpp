@@ -4,10 +4,11 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <mutex>
+
+#include "platform/loaded_library.h"
 
 namespace {
 
@@ -43,46 +44,37 @@ struct Cairo {
   decltype(&cairo_debug_reset_static_data) ResetStaticData = nullptr;  // optional
 };
 
-template <typename Function>
-bool Bind(void* handle, Function& function, const char* name) {
-  function = reinterpret_cast<Function>(dlsym(handle, name));
-  return function != nullptr;
-}
-
 const Cairo& LoadCairo() {
   static Cairo cairo;
   static std::once_flag once;
   std::call_once(once, [] {
     // The library stays loaded for the rest of the run: later documents reuse it.
-    void* handle = dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      cairo.Why = "cairo (libcairo.so.2) is not installed";
-      return;
-    }
+    LoadedLibrary library("libcairo.so.2", "libcairo2");
     Cairo& c = cairo;
     const bool bound =
-        Bind(handle, c.CreateForStream, "cairo_pdf_surface_create_for_stream") &&
-        Bind(handle, c.SurfaceStatus, "cairo_surface_status") && Bind(handle, c.SurfaceFinish, "cairo_surface_finish") &&
-        Bind(handle, c.SurfaceDestroy, "cairo_surface_destroy") && Bind(handle, c.Create, "cairo_create") &&
-        Bind(handle, c.Destroy, "cairo_destroy") && Bind(handle, c.Status, "cairo_status") &&
-        Bind(handle, c.StatusText, "cairo_status_to_string") &&
-        Bind(handle, c.SelectFontFace, "cairo_select_font_face") && Bind(handle, c.SetFontSize, "cairo_set_font_size") &&
-        Bind(handle, c.TextExtents, "cairo_text_extents") && Bind(handle, c.MoveTo, "cairo_move_to") &&
-        Bind(handle, c.ShowText, "cairo_show_text") && Bind(handle, c.SetSourceRgb, "cairo_set_source_rgb") &&
-        Bind(handle, c.Rectangle, "cairo_rectangle") && Bind(handle, c.Fill, "cairo_fill") &&
-        Bind(handle, c.ShowPage, "cairo_show_page") && Bind(handle, c.LineTo, "cairo_line_to") &&
-        Bind(handle, c.SetLineWidth, "cairo_set_line_width") && Bind(handle, c.SetLineJoin, "cairo_set_line_join") &&
-        Bind(handle, c.SetLineCap, "cairo_set_line_cap") && Bind(handle, c.Stroke, "cairo_stroke") &&
-        Bind(handle, c.Arc, "cairo_arc") && Bind(handle, c.NewPath, "cairo_new_path");
+        library.Loaded() && library.Bind(c.CreateForStream, "cairo_pdf_surface_create_for_stream") &&
+        library.Bind(c.SurfaceStatus, "cairo_surface_status") && library.Bind(c.SurfaceFinish, "cairo_surface_finish") &&
+        library.Bind(c.SurfaceDestroy, "cairo_surface_destroy") && library.Bind(c.Create, "cairo_create") &&
+        library.Bind(c.Destroy, "cairo_destroy") && library.Bind(c.Status, "cairo_status") &&
+        library.Bind(c.StatusText, "cairo_status_to_string") &&
+        library.Bind(c.SelectFontFace, "cairo_select_font_face") && library.Bind(c.SetFontSize, "cairo_set_font_size") &&
+        library.Bind(c.TextExtents, "cairo_text_extents") && library.Bind(c.MoveTo, "cairo_move_to") &&
+        library.Bind(c.ShowText, "cairo_show_text") && library.Bind(c.SetSourceRgb, "cairo_set_source_rgb") &&
+        library.Bind(c.Rectangle, "cairo_rectangle") && library.Bind(c.Fill, "cairo_fill") &&
+        library.Bind(c.ShowPage, "cairo_show_page") && library.Bind(c.LineTo, "cairo_line_to") &&
+        library.Bind(c.SetLineWidth, "cairo_set_line_width") && library.Bind(c.SetLineJoin, "cairo_set_line_join") &&
+        library.Bind(c.SetLineCap, "cairo_set_line_cap") && library.Bind(c.Stroke, "cairo_stroke") &&
+        library.Bind(c.Arc, "cairo_arc") && library.Bind(c.NewPath, "cairo_new_path");
     if (!bound) {
-      cairo.Why = "the installed cairo lacks its PDF functions";
+      cairo.Why = library.Problem();
       return;
     }
-    Bind(handle, c.SetMetadata, "cairo_pdf_surface_set_metadata");
+    // Older cairo has no metadata, and a build without its debug call: both may be missing.
+    library.Bind(c.SetMetadata, "cairo_pdf_surface_set_metadata");
     // cairo keeps the fonts it found (and fontconfig's patterns for them) for the rest of
     // the run; they are released at exit, when no document is left, so that leak checkers
     // see nothing of them.
-    if (Bind(handle, c.ResetStaticData, "cairo_debug_reset_static_data")) {
+    if (library.Bind(c.ResetStaticData, "cairo_debug_reset_static_data")) {
       std::atexit([] { cairo.ResetStaticData(); });
     }
     c.Ready = true;

@@ -31,12 +31,18 @@ grep -q libpng <<<"$libraries" && grep -q libfreetype <<<"$libraries" ||
 # With X, libpng and FreeType all unloadable (a private folder of broken ones ahead of the
 # system's), a calculation still runs; a screenshot fails with status 1 and names what is missing.
 mkdir "$WORK/broken"
-for library in libX11.so.6 libpng16.so.16 libfreetype.so.6 libxkbcommon.so.0; do : >"$WORK/broken/$library"; done
+for library in libX11.so.6 libpng16.so.16 libfreetype.so.6 libxkbcommon.so.0 libcairo.so.2; do : >"$WORK/broken/$library"; done
 [ "$(LD_LIBRARY_PATH="$WORK/broken" "$KEYS" 360 N 6 I/YR 100000 PV 0 FV PMT | sed -n 3p)" = "x=-599.550525153" ] ||
   fail "without the picture's libraries a calculation does not run"
 [ "$(LD_LIBRARY_PATH="$WORK/broken" status_of "$KEYS" --screenshot "$WORK/shot.png" 1)" = 1 ] ||
   fail "a screenshot without libpng does not end with status 1"
 grep -q "libpng16.so.16.*libpng16-16" "$WORK/err" || fail "a screenshot without libpng does not say so: $(cat "$WORK/err")"
+# A PDF without cairo: status 1, the library and its package named, no file left.
+[ "$(LD_LIBRARY_PATH="$WORK/broken" status_of "$KEYS" --pdf "$WORK/no.pdf" 1)" = 1 ] ||
+  fail "a PDF without cairo does not end with status 1"
+grep -q "cannot make the PDF: .*libcairo.so.2.*(Debian package libcairo2)" "$WORK/err" ||
+  fail "a PDF without cairo does not say so: $(cat "$WORK/err")"
+[ ! -e "$WORK/no.pdf" ] || fail "a PDF without cairo left a file behind"
 echo "360 N 6 I/YR 100000 PV 0 FV PMT" | LD_LIBRARY_PATH="$WORK/broken" "$KEYS" --batch >"$WORK/out" ||
   fail "a batch needs a picture library"
 

@@ -48,6 +48,11 @@ class PanelSchedule : public PrivateFolders {
     for (char c : text) PanelTakesKey(app_, {.Kind = WindowEventKind::KeyTyped, .Character = static_cast<char32_t>(c)});
   }
   void Press(WindowKey key) { PanelTakesKey(app_, {.Kind = WindowEventKind::KeyTyped, .Key = key}); }
+  // lp's answer, as the window takes it once the sender posts it.
+  void Printed() {
+    app_.Printer.Wait();
+    OnPrinted(app_, {.Kind = WindowEventKind::Printed});
+  }
   void Erase() {
     while (!app_.Panel.Prompt.empty()) Press(WindowKey::Backspace);
   }
@@ -136,10 +141,13 @@ TEST_F(PanelSchedule, ThePdfButtonNamesTheFileAndPrintSaysWhatLpAnswered) {
   std::ofstream(lp) << "#!/bin/sh\ncat >/dev/null\necho 'lp: Error - No default destination.' >&2\nexit 1\n";
   fs::permissions(lp, fs::perms::owner_all);
   ASSERT_TRUE(Click(PanelButton::Print));
+  EXPECT_EQ(app_.Panel.Status, "sending to the printer\u2026");
+  Printed();
   EXPECT_TRUE(app_.Panel.StatusIsError);
   EXPECT_EQ(app_.Panel.Status, "not printed: no printer is set up (lp: Error - No default destination.)");
   std::ofstream(lp) << "#!/bin/sh\ncat > '" << (Root / "printed").string() << "'\necho 'request id is P-2 (1 file(s))'\n";
   ASSERT_TRUE(Click(PanelButton::Print));
+  Printed();
   EXPECT_FALSE(app_.Panel.StatusIsError);
   EXPECT_EQ(app_.Panel.Status, "sent to the printer: request id is P-2 (1 file(s))");
   EXPECT_GT(fs::file_size(Root / "printed"), 1000u);

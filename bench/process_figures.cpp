@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <spawn.h>
 #include <string>
+#include <poll.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,12 +27,32 @@ struct Finished {
   bool Ran = false;
   int Status = -1;
   long PeakKilobytes = 0;
+  // The peak is the program's own (its VmHWM, read as it exits). Without ptrace only the
+  // kernel's maxrss is had, and that counts the memory of this process too: a child that
+  // shares our memory until it runs the program (posix_spawn's vfork) starts its maxrss at
+  // our resident size, which after the benchmarks is several times the program's.
+  bool PeakIsOwn = false;
   std::string Output;
 };
 
+// VmHWM of a process, in kilobytes; 0 where it cannot be read.
+long HighWaterKilobytes(pid_t pid) {
+  FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kilobytes = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+  }
+  std::fclose(status);
+  return kilobytes;
+}
+
 // Starts a program with an argument vector (no shell), optionally with extra variables,
-// and waits for it, keeping its standard output and its peak resident memory.
-Finished Run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
+// and waits for it, keeping its standard output and, with `peak`, its own peak resident
+// memory: the child is held at its exit (ptrace's exit stop), while its memory is still
+// there to be read.
+Finished Run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment, bool peak = false) {
   Finished result;
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return result;
@@ -49,6 +71,7 @@ Finished Run(const std::vector<std::string>& argv, const std::vector<std::string
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
   pid_t pid;
+  // posix_spawn returns once the child runs the program, so what is traced is the program.
   const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
@@ -56,18 +79,50 @@ Finished Run(const std::vector<std::string>& argv, const std::vector<std::string
     close(pipeFds[0]);
     return result;
   }
+  const bool traced = peak && ptrace(PTRACE_SEIZE, pid, nullptr, PTRACE_O_TRACEEXIT) == 0;
+  // The output is read while the child is waited for: held at its exit it still has the
+  // pipe open, so reading to the end first would wait for ever.
+  rusage usage{};
+  bool reaped = false;
+  bool open = true;
+  while (!reaped) {
+    pollfd readable{pipeFds[0], POLLIN, 0};
+    if (open && poll(&readable, 1, 10) > 0) {
+      char buffer[4096];
+      const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+      if (n > 0) result.Output.append(buffer, static_cast<size_t>(n));
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) open = false;
+    } else if (!open) {
+      usleep(1000);
+    }
+    int status = 0;
+    const pid_t got = wait4(pid, &status, WNOHANG | __WALL, &usage);
+    if (got < 0 && errno != EINTR) break;
+    if (got != pid) continue;
+    if (WIFSTOPPED(status)) {
+      if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+        result.PeakKilobytes = HighWaterKilobytes(pid);
+        result.PeakIsOwn = result.PeakKilobytes > 0;
+      }
+      // Any other stop (a signal for the child) is handed on as it came.
+      const int signal = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
+      ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(signal)));
+      continue;
+    }
+    reaped = true;
+    result.Ran = true;
+    result.Status = status;
+    if (!result.PeakIsOwn) result.PeakKilobytes = usage.ru_maxrss;
+  }
+  // What the program wrote last, after it was reaped.
   char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+  for (ssize_t n; open && (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
     result.Output.append(buffer, static_cast<size_t>(n));
   }
   close(pipeFds[0]);
-  rusage usage{};
-  if (wait4(pid, &result.Status, 0, &usage) == pid) {
-    result.Ran = true;
-    result.PeakKilobytes = usage.ru_maxrss;
-  }
+  if (peak && !traced) result.PeakIsOwn = false;
   return result;
 }
 
@@ -94,9 +149,10 @@ std::vector<ProcessFigure> MeasureProcesses(const std::string& binaryDir) {
     while (argv.size() < 20000) {
       for (const char* k : pattern) argv.emplace_back(k);
     }
-    Finished run = Run(argv, {});
+    Finished run = Run(argv, {}, true);
     if (run.Ran && WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 0) {
       keys.Value = run.PeakKilobytes / 1024.0;
+      if (!run.PeakIsOwn) keys.Note = "no ptrace here: counts this bench's memory too";
     } else {
       keys.Note = "kalvex-keys failed";
     }
@@ -173,11 +229,13 @@ std::vector<ProcessFigure> MeasureProcesses(const std::string& binaryDir) {
       for (int attempt = 0; attempt < 3; ++attempt) {
         Finished run = Run({app, "--report-startup"},
                            {"DISPLAY=:" + std::to_string(display), "HOME=" + home, "XDG_STATE_HOME=" + home + "/state",
-                            "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home + "/run"});
+                            "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home + "/run"},
+                           true);
         double ms = 0;
         if (run.Ran && std::sscanf(run.Output.c_str(), "startup: %lf", &ms) == 1) {
           times.push_back(ms);
           peak = std::max(peak, run.PeakKilobytes);
+          if (!run.PeakIsOwn) idle.Note = "no ptrace here: counts this bench's memory too";
         }
       }
       if (times.size() == 3) {

@@ -10,6 +10,8 @@
 #   chart-schedule   the mortgage's balance chart, period 61 chosen
 #   chart-flows      the NPV profile of -1000, 2300, -1320 (two rates, 10 % and 20 %)
 #   chart-statistics the five points' scatter plot and regression line
+#   jobs       three jobs beside the calculator's own, in a state folder made for the picture:
+#              a mortgage (the one in use), a project's flows and a sample of prices
 # Run it from the repository after `make build` (or give the driver: scripts/panel-screenshots.sh PATH).
 set -eu
 
@@ -35,3 +37,11 @@ draw statistics statistics "$POINTS"
 draw schedule chart-schedule --chart --row 66 "$MORTGAGE"
 draw flows chart-flows --chart "1 SHIFT PMT 1000 +/- CFJ 2300 CFJ 1320 +/- CFJ SHIFT CST 5 I/YR"
 draw statistics chart-statistics --chart "$POINTS"
+# The jobs live in a state folder of their own, made here and removed after.
+STATE=$(mktemp -d)
+trap 'rm -rf "$STATE"' EXIT
+export XDG_STATE_HOME="$STATE"
+"$KEYS" --new-job "Smith mortgage" $MORTGAGE >/dev/null
+"$KEYS" --new-job "Plant B" 1 SHIFT PMT 1000 +/- CFJ 300 CFJ 3 SHIFT CFJ 500 CFJ 10 I/YR >/dev/null
+"$KEYS" --new-job "Price sample" 3.10 S+ 3.25 S+ 2.95 S+ 3.40 S+ >/dev/null
+draw jobs jobs --job "Smith mortgage" RCL PV

@@ -197,7 +197,7 @@ bool PrintSender::Send(std::vector<uint8_t> pdf, std::string title, std::functio
     PrintOutcome outcome = PrintPdf(pdf, title, timeoutMs);
     {
       std::lock_guard<std::mutex> hold(lock_);
-      outcome_ = std::move(outcome);
+      outcomes_.push_back(std::move(outcome));
       busy_ = false;
     }
     if (done) done();
@@ -212,8 +212,9 @@ bool PrintSender::Busy() const {
 
 std::optional<PrintOutcome> PrintSender::TakeOutcome() {
   std::lock_guard<std::mutex> hold(lock_);
-  std::optional<PrintOutcome> taken = std::move(outcome_);
-  outcome_.reset();
+  if (outcomes_.empty()) return std::nullopt;
+  std::optional<PrintOutcome> taken = std::move(outcomes_.front());
+  outcomes_.pop_front();
   return taken;
 }
 

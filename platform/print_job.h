@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -33,7 +34,8 @@ class PrintSender {
   // `done` is called on the sender's thread once the outcome can be taken.
   bool Send(std::vector<uint8_t> pdf, std::string title, std::function<void()> done, int timeoutMs = 30000);
   bool Busy() const;
-  // The finished job's outcome, once; empty while none is waiting.
+  // The oldest finished job's outcome not yet taken (each is taken once, in the order the
+  // jobs were sent, one for each `done`); empty while none is waiting.
   std::optional<PrintOutcome> TakeOutcome();
   // Waits for the job on its way, if any.
   void Wait();
@@ -41,6 +43,6 @@ class PrintSender {
  private:
   mutable std::mutex lock_;
   bool busy_ = false;
-  std::optional<PrintOutcome> outcome_;
+  std::deque<PrintOutcome> outcomes_;
   std::thread thread_;
 };

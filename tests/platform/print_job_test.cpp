@@ -108,7 +108,7 @@ TEST_F(PrintJobTest, AnLpThatNeverAnswersIsStopped) {
 }
 
 // The window's way of printing: the caller goes on while lp takes its time, a second job is
-// refused until the first is answered, and the answer is taken once.
+// refused until the first is answered, and each answer is taken once, in order.
 TEST_F(PrintJobTest, ASenderPrintsBesideTheCaller) {
   // This lp takes the pages, then answers only once the test lets it.
   StubLp("cat > '" + Dir() + "/input'\nwhile [ ! -e '" + Dir() + "/go' ]; do sleep 0.02; done\n" +
@@ -125,23 +125,24 @@ TEST_F(PrintJobTest, ASenderPrintsBesideTheCaller) {
   sender.Wait();
   EXPECT_EQ(answered.load(), 1);
   EXPECT_FALSE(sender.Busy());
-  const std::optional<PrintOutcome> out = sender.TakeOutcome();
-  ASSERT_TRUE(out.has_value());
-  EXPECT_TRUE(out->Sent) << out->Message;
-  EXPECT_EQ(out->Message, "sent to the printer: request id is Stub-8 (1 file(s))");
   EXPECT_EQ(Read("input").size(), pdf.size());
-  EXPECT_FALSE(sender.TakeOutcome().has_value());
 
-  // Answered, it takes the next job; one that fails says so the same way.
+  // Answered, it takes the next job, before the first answer was taken: each answer is
+  // kept, and taken once, in the order the jobs went.
   fs::remove(Root / "bin" / "lp");
   StubLp("cat > /dev/null\necho 'lp: Error - No default destination.' >&2\nexit 1");
   ASSERT_TRUE(sender.Send(pdf, "t", [&answered] { ++answered; }));
   sender.Wait();
   EXPECT_EQ(answered.load(), 2);
+  const std::optional<PrintOutcome> out = sender.TakeOutcome();
+  ASSERT_TRUE(out.has_value());
+  EXPECT_TRUE(out->Sent) << out->Message;
+  EXPECT_EQ(out->Message, "sent to the printer: request id is Stub-8 (1 file(s))");
   const std::optional<PrintOutcome> refused = sender.TakeOutcome();
   ASSERT_TRUE(refused.has_value());
   EXPECT_FALSE(refused->Sent);
   EXPECT_EQ(refused->Message, "not printed: no printer is set up (lp: Error - No default destination.)");
+  EXPECT_FALSE(sender.TakeOutcome().has_value());
 }
 
 }  // namespace

@@ -322,7 +322,7 @@ bool StartWindowSystem(std::string* why) {
   // OpenGL ES 2, and ES is asked for before any window is made, since SDL's Wayland driver
   // loads its GL library with the window: desktop GL through EGL wants libOpenGL, and
   // without it SDL takes libGL, which needs Xlib, so a Wayland desktop without X's
-  // libraries would get no window.
+  // libraries would get no window. Where ES cannot start, OpenMainWindow tries desktop GL.
   if (driver == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   } else {
@@ -354,15 +354,35 @@ void StopWindowSystem() {
   SDL_Quit();
 }
 
+namespace {
+
+// The window with its surface made, or null: a window whose surface cannot be made would
+// stay empty (on Wayland, never even appear), and is better said now than run unseen.
+SDL_Window* WindowWithSurface(const std::string& title, int width, int height, int minWidth, int minHeight) {
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                        height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) return nullptr;
+  SDL_SetWindowMinimumSize(window, minWidth, minHeight);
+  if (SDL_GetWindowSurface(window) == nullptr) {
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  return window;
+}
+
+}  // namespace
+
 bool OpenMainWindow(const std::string& title, int width, int height, int minWidth, int minHeight) {
-  MainWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (MainWindow != nullptr) SDL_SetWindowMinimumSize(MainWindow, minWidth, minHeight);
-  // A window whose surface cannot be made would stay empty (on Wayland, never even appear):
-  // better to say so now than to run unseen.
-  if (MainWindow != nullptr && SDL_GetWindowSurface(MainWindow) == nullptr) {
-    SDL_DestroyWindow(MainWindow);
-    MainWindow = nullptr;
+  MainWindow = WindowWithSurface(title, width, height, minWidth, minHeight);
+  const char* renderer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  if (MainWindow == nullptr && renderer != nullptr && std::strcmp(renderer, "opengles2") == 0) {
+    // No OpenGL ES here (libGLESv2 missing): desktop GL may still draw it, through
+    // libOpenGL, or libGL where Xlib is there. SDL names the first failure, kept for the message.
+    const std::string first = SDL_GetError();
+    SDL_GL_ResetAttributes();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    MainWindow = WindowWithSurface(title, width, height, minWidth, minHeight);
+    if (MainWindow == nullptr) SDL_SetError("%s", first.c_str());
   }
   if (MainWindow == nullptr) {
     const std::string driver = SDL_GetCurrentVideoDriver();

@@ -166,4 +166,16 @@ status=0
 wait "$APP_PID" || status=$?
 APP_PID=""
 [ "$status" -eq 0 ] || fail "without Xlib OFF ended the calculator with status $status: $(cat "$WORK/app.log")"
+# Without OpenGL ES (libGLESv2 unloadable) desktop GL draws it instead.
+mkdir "$WORK/no-gles"
+: >"$WORK/no-gles/libGLESv2.so.2"
+env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER=wayland LD_LIBRARY_PATH="$WORK/no-gles" "$KALVEX" \
+  >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+poll found || fail "no calculator window on Wayland without OpenGL ES: $(cat "$WORK/app.log")"
+xdotool key ctrl+q
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
+[ "$status" -eq 0 ] || fail "without OpenGL ES OFF ended the calculator with status $status: $(cat "$WORK/app.log")"
 echo "Wayland smoke test passed"

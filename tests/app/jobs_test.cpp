@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,23 +18,17 @@
 #include "keypad/key_tokens.h"
 #include "platform/file_system.h"
 #include "platform/private_folders.h"
+#include "support/state_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // Every file under a folder with what it holds.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
-    files[e.path().string()] = e.is_regular_file() ? Bytes(e.path()) : std::string("<folder>");
+    files[e.path().string()] = e.is_regular_file() ? ReadFileText(e.path()) : std::string("<folder>");
   }
   return files;
 }
@@ -232,7 +225,7 @@ TEST_F(JobsTest, DamageIsKeptAsideWhileTheOtherJobsOpen) {
     bool keptAside = false;
     for (const auto& e : fs::directory_iterator(JobsFolder())) {
       if (e.path().filename().string().rfind(second + ".kept-", 0) == 0) {
-        keptAside = Bytes(e.path() / "kalv200se") == "ten bytes!";
+        keptAside = ReadFileText(e.path() / "kalv200se") == "ten bytes!";
       }
     }
     EXPECT_TRUE(keptAside);
@@ -297,7 +290,7 @@ TEST_F(JobsTest, TheDefaultJobsFileIsTheCalculatorsOwn) {
     session.Finish();
     ASSERT_TRUE(SaveAtClose(keeper, session.State()));
   }
-  const std::string plain = Bytes(StateFolder() / "kalv200se");
+  const std::string plain = ReadFileText(StateFolder() / "kalv200se");
   ASSERT_EQ(plain.size(), 680u);
   fs::remove_all(StateFolder());
   {
@@ -310,7 +303,7 @@ TEST_F(JobsTest, TheDefaultJobsFileIsTheCalculatorsOwn) {
     desk.Keys("6.5 I/YR SHIFT PMT 2 SHIFT RCL 3 SHIFT MAR");
     desk.Close();
   }
-  EXPECT_EQ(Bytes(StateFolder() / "kalv200se"), plain);
+  EXPECT_EQ(ReadFileText(StateFolder() / "kalv200se"), plain);
 }
 
 // Delete asks nothing: the folder goes aside, Undo delete brings the job back with its

@@ -75,15 +75,8 @@ diff <(grep -v 'made 20' "$WORK/window.txt") <(grep -v 'made 20' "$WORK/printed.
   fail "the printed pages differ from the PDF's"
 # lp has not answered yet, and the calculator still takes keys: SHIFT MAR to BEGIN and back,
 # well before lp's 30 seconds would be up.
-soon() {
-  local limit=$((SECONDS + 15))
-  until "$@"; do
-    [ "$SECONDS" -lt "$limit" ] || return 1
-    sleep 0.1
-  done
-}
 typein " a"
-soon title_says "12 P/YR, BEGIN" || fail "while lp was busy the keys did nothing: $(LC_ALL=C.UTF-8 xprop -id "$WINDOW" _NET_WM_NAME)"
+POLL_SECONDS=15 poll title_says "12 P/YR, BEGIN" || fail "while lp was busy the keys did nothing: $(LC_ALL=C.UTF-8 xprop -id "$WINDOW" _NET_WM_NAME)"
 typein " a"
 poll title_says "12 P/YR, END" || fail "the second SHIFT MAR did not go back to END"
 touch "$WORK/lp-go"

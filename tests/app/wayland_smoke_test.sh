@@ -156,26 +156,24 @@ wait "$APP_PID" || status=$?
 APP_PID=""
 [ "$status" -eq 0 ] || fail "OFF ended the calculator with status $status: $(cat "$WORK/app.log")"
 [ "$(stat -c %s "$STATE_FILE")" -eq 680 ] || fail "the state file is not 680 bytes after OFF"
-# On Wayland nothing of X is needed: with Xlib unloadable the window appears and OFF closes it.
-env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER=wayland LD_LIBRARY_PATH="$WORK/no-xlib" "$KALVEX" \
-  >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-poll found || fail "no calculator window on Wayland without Xlib: $(cat "$WORK/app.log")"
-xdotool key ctrl+q
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=""
-[ "$status" -eq 0 ] || fail "without Xlib OFF ended the calculator with status $status: $(cat "$WORK/app.log")"
+# With the libraries of a private folder ahead of the system's (LD_LIBRARY_PATH), the
+# window appears and OFF closes it with status 0; `what` names what is missing, for the messages.
+opens_without() {
+  local folder=$1 what=$2
+  env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER=wayland LD_LIBRARY_PATH="$folder" "$KALVEX" \
+    >"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+  poll found || fail "no calculator window on Wayland without $what: $(cat "$WORK/app.log")"
+  xdotool key ctrl+q
+  status=0
+  wait "$APP_PID" || status=$?
+  APP_PID=""
+  [ "$status" -eq 0 ] || fail "without $what OFF ended the calculator with status $status: $(cat "$WORK/app.log")"
+}
+# On Wayland nothing of X is needed.
+opens_without "$WORK/no-xlib" Xlib
 # Without OpenGL ES (libGLESv2 unloadable) desktop GL draws it instead.
 mkdir "$WORK/no-gles"
 : >"$WORK/no-gles/libGLESv2.so.2"
-env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER=wayland LD_LIBRARY_PATH="$WORK/no-gles" "$KALVEX" \
-  >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-poll found || fail "no calculator window on Wayland without OpenGL ES: $(cat "$WORK/app.log")"
-xdotool key ctrl+q
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=""
-[ "$status" -eq 0 ] || fail "without OpenGL ES OFF ended the calculator with status $status: $(cat "$WORK/app.log")"
+opens_without "$WORK/no-gles" "OpenGL ES"
 echo "Wayland smoke test passed"

@@ -29,10 +29,10 @@ fail() {
   exit 1
 }
 
-# Waits for a command to succeed, checking again and again; the limit only stops a
-# broken run from hanging, it is not a speed requirement.
+# Waits for a command to succeed, checking again and again; the limit (60 seconds, or
+# POLL_SECONDS) only stops a broken run from hanging, it is not a speed requirement.
 poll() {
-  local limit=$((SECONDS + 60))
+  local limit=$((SECONDS + ${POLL_SECONDS:-60}))
   until "$@"; do
     [ "$SECONDS" -lt "$limit" ] || return 1
     sleep 0.1

@@ -21,12 +21,16 @@ SkinSetting SkinOf(const CalcState& s) { return {.Variant = s.Mode.SkinVariant, 
 
 bool ShowsError(const CalcState& s) { return s.Mode.EntryStatus == EntryError; }
 
-std::string PaymentSettingsText(const CalcState& s) {
+std::string PaymentsPerYearText(const CalcState& s) {
   const double perYear = s.Mode.PaymentsPerYear;
   const std::string shown = perYear >= 1 && perYear <= 999 && perYear == std::floor(perYear)
                                 ? std::to_string(static_cast<int>(perYear))
                                 : "?";
-  return shown + " P/YR, " + (s.Mode.EndMode ? "END" : "BEGIN");
+  return shown + " P/YR";
+}
+
+std::string PaymentSettingsText(const CalcState& s) {
+  return PaymentsPerYearText(s) + ", " + (s.Mode.EndMode ? "END" : "BEGIN");
 }
 
 size_t TapeLineCount(const CalcState& s) { return s.Tape.Lines.size(); }

@@ -35,8 +35,9 @@ SkinSetting SkinOf(const CalcState& s);
 bool ShowsError(const CalcState& s);
 
 // The two settings that change every time-value answer, as a title names them:
-// "12 P/YR, END" ("? P/YR" for a value no key could have stored).
+// "12 P/YR, END" ("? P/YR" for a value no key could have stored); P/YR alone ("12 P/YR").
 std::string PaymentSettingsText(const CalcState& s);
+std::string PaymentsPerYearText(const CalcState& s);
 
 // How many lines the tape holds now.
 size_t TapeLineCount(const CalcState& s);

@@ -2,10 +2,11 @@
 #include "ui/panel.h"
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <optional>
 
 #include "calculator/text.h"
+#include "keypad/queries.h"
 #include "text/utf8.h"
 #include "ui/calculator_view.h"
 #include "ui/chart_view.h"
@@ -167,14 +168,9 @@ bool AddToPrompt(std::u16string& prompt, std::string_view utf8) {
     if (c == U'\n' || c == U'\r') break;
     if (c == U'\t') c = U' ';
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) continue;
-    const size_t units = c > 0xFFFF ? 2 : 1;
-    if (prompt.size() + units > kPromptLimit) break;
-    if (c > 0xFFFF) {
-      prompt.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      prompt.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      prompt.push_back(static_cast<char16_t>(c));
-    }
+    const std::u16string units = ToUtf16(std::u32string_view(&c, 1));
+    if (prompt.size() + units.size() > kPromptLimit) break;
+    prompt += units;
   }
   return true;
 }
@@ -241,6 +237,11 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
                                            FontCellHeight(text));
     PaintChart(g, chart, placed, text, scale);
     FillRect(g, l.ChartRect.Left, l.ChartRect.Bottom, l.ChartRect.Right, l.ChartRect.Bottom + 1, kEdge);
+    p.ChartTitle = chart.Title;
+    p.ChartSummary = chart.Summary;
+  } else {
+    p.ChartTitle.clear();
+    p.ChartSummary.clear();
   }
   const uint32_t ink = StatusInk(p, t);
   const int statusEnd = l.ChartRect.Bottom > l.ChartRect.Top ? l.ChartRect.Top : l.HeaderTop;
@@ -371,11 +372,7 @@ LayoutRect PaymentsTagRect(int orientation, int scale) {
 }
 
 const Surface* PaymentsTag(PanelState& p, const CalcState& s, int orientation, int scale) {
-  const double perYear = s.Mode.PaymentsPerYear;
-  const std::u16string text =
-      FromUtf8((perYear >= 1 && perYear <= 999 && perYear == static_cast<int>(perYear) ? std::to_string(static_cast<int>(perYear))
-                                                                                    : std::string("?")) +
-               " P/YR");
+  const std::u16string text = FromUtf8(PaymentsPerYearText(s));
   if (p.Payments && p.PaymentsText == text && p.PaymentsOrientation == orientation && p.PaymentsScale == scale) {
     return p.Payments.get();
   }

@@ -79,7 +79,8 @@ Finished Run(const std::vector<std::string>& argv, const std::vector<std::string
     close(pipeFds[0]);
     return result;
   }
-  const bool traced = peak && ptrace(PTRACE_SEIZE, pid, nullptr, PTRACE_O_TRACEEXIT) == 0;
+  // Where ptrace is refused there is no exit stop, and the peak stays wait4's.
+  if (peak) ptrace(PTRACE_SEIZE, pid, nullptr, PTRACE_O_TRACEEXIT);
   // The output is read while the child is waited for: held at its exit it still has the
   // pipe open, so reading to the end first would wait for ever.
   rusage usage{};
@@ -122,7 +123,6 @@ Finished Run(const std::vector<std::string>& argv, const std::vector<std::string
     result.Output.append(buffer, static_cast<size_t>(n));
   }
   close(pipeFds[0]);
-  if (peak && !traced) result.PeakIsOwn = false;
   return result;
 }
 

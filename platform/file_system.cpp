@@ -358,11 +358,8 @@ bool RemoveFolderOfFiles(const std::string& folder, std::string* why) {
 }
 
 void RemoveStaleTemporaries(const std::string& folder, const std::string& baseName) {
-  DIR* dir = OpenFolder(folder.c_str());
-  if (dir == nullptr) return;
   const std::string prefix = TemporaryPrefix(baseName);
-  while (dirent* entry = ReadFolder(dir)) {
-    const std::string name = entry->d_name;
+  for (const std::string& name : FolderEntries(folder)) {
     if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string path = folder + "/" + name;
     struct stat st;
@@ -370,7 +367,6 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& baseNa
       Unlink(path.c_str());
     }
   }
-  CloseFolder(dir);
 }
 
 int LockFolder(const std::string& folder, bool* held, std::string* why) {

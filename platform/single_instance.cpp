@@ -180,8 +180,8 @@ InstanceClaim ClaimSingleInstance(const std::string& stateFolder, const std::str
         if (why) why->clear();
         return InstanceClaim::Another;
       }
-      std::string socketError;  // the lock's reason is the one the user needs
-      if (!l->SocketPath.empty()) StartListening(*l, &socketError);
+      // The lock's reason is the one the user needs, not the socket's.
+      if (!l->SocketPath.empty()) StartListening(*l, nullptr);
       handle = std::move(l);
       return InstanceClaim::Unlocked;
     }

@@ -33,6 +33,9 @@ namespace {
 
 SDL_Window* MainWindow = nullptr;
 
+// The renderer whose texture is the window's surface where X's image path is not there.
+constexpr const char* kEsRenderer = "opengles2";
+
 // Our SDL user event: code = WindowEventKind, data1 = timer id, data2 = its generation.
 // Read by the timer and listener threads, hence atomic.
 std::atomic<Uint32> AppEventType{0};
@@ -326,7 +329,7 @@ bool StartWindowSystem(std::string* why) {
   if (driver == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   } else {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "opengles2");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, kEsRenderer);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -375,7 +378,7 @@ SDL_Window* WindowWithSurface(const std::string& title, int width, int height, i
 bool OpenMainWindow(const std::string& title, int width, int height, int minWidth, int minHeight) {
   MainWindow = WindowWithSurface(title, width, height, minWidth, minHeight);
   const char* renderer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  if (MainWindow == nullptr && renderer != nullptr && std::strcmp(renderer, "opengles2") == 0) {
+  if (MainWindow == nullptr && renderer != nullptr && std::strcmp(renderer, kEsRenderer) == 0) {
     // No OpenGL ES here (libGLESv2 missing): desktop GL may still draw it, through
     // libOpenGL, or libGL where Xlib is there. SDL names the first failure, kept for the message.
     const std::string first = SDL_GetError();

@@ -114,14 +114,6 @@ std::string FolderProblem(const std::string& path) {
   return {};
 }
 
-JobRow RowOfFolder(const std::string& name, const std::string& path) {
-  JobRow row{.Name = name, .DayChanged = DayChanged(path + "/" + kStateFileName), .Summary = {}, .Current = false};
-  CalcState s;
-  LoadStateFile(s, path + "/" + kStateFileName, false);
-  row.Summary = JobSummary(s);
-  return row;
-}
-
 // The jobs found again from their folders when the index could not be read.
 void Recover(JobShelf& shelf) {
   shelf.List = JobIndex{.Jobs = {{.Name = kDefaultJobName, .Folder = {}}}, .Current = {}};
@@ -185,7 +177,6 @@ bool DecodeJobIndex(const std::string& bytes, JobIndex& index, std::string* why)
   std::string_view rest = bytes;
   size_t lineNumber = 0;
   bool current = false;
-  bool defaultSeen = false;
   auto fail = [&](const std::string& what) {
     if (why) *why = "line " + std::to_string(lineNumber) + ": " + what;
     return false;
@@ -213,10 +204,7 @@ bool DecodeJobIndex(const std::string& bytes, JobIndex& index, std::string* why)
     JobEntry job;
     job.Folder = std::string(fields[1]);
     if (!job.Folder.empty() && !IsJobFolderName(job.Folder)) return fail("no folder of ours");
-    if (job.Folder.empty()) {
-      if (defaultSeen) return fail("the default job twice");
-      defaultSeen = true;
-    }
+    if (job.Folder.empty() && Listed(read, job.Folder)) return fail("the default job twice");
     if (!Unescaped(fields[2], job.Name)) return fail("a name with a bad escape");
     if (const std::string problem = JobNameProblem(read, job.Name); !problem.empty()) return fail(problem);
     if (Listed(read, job.Folder)) return fail("a folder twice");
@@ -227,7 +215,7 @@ bool DecodeJobIndex(const std::string& bytes, JobIndex& index, std::string* why)
     if (why) *why = "no current job";
     return false;
   }
-  if (!defaultSeen) {
+  if (!Listed(read, "")) {
     if (why) *why = "no default job";
     return false;
   }
@@ -241,6 +229,14 @@ bool DecodeJobIndex(const std::string& bytes, JobIndex& index, std::string* why)
 
 std::string JobFolderPath(const JobShelf& shelf, const std::string& folder) {
   return folder.empty() ? shelf.Root : JobsFolder(shelf) + "/" + folder;
+}
+
+JobRow JobRowOfFolder(const std::string& name, const std::string& path) {
+  JobRow row{.Name = name, .DayChanged = DayChanged(path + "/" + kStateFileName), .Summary = {}, .Current = false};
+  CalcState s;
+  LoadStateFile(s, path + "/" + kStateFileName, false);
+  row.Summary = JobSummary(s);
+  return row;
 }
 
 const JobEntry* FindJobByName(const JobShelf& shelf, const std::string& name) {
@@ -358,7 +354,7 @@ bool AddJob(JobShelf& shelf, const std::string& name, std::string& folder, std::
     RemoveFolderOfFiles(path);
     return false;
   }
-  shelf.Rows[folder] = RowOfFolder(name, path);
+  shelf.Rows[folder] = JobRowOfFolder(name, path);
   return true;
 }
 
@@ -491,7 +487,7 @@ std::vector<JobRow> JobRows(JobShelf& shelf, const CalcState& s, const StateKeep
     // changes only when it is left, which notes its row.
     auto known = shelf.Rows.find(job.Folder);
     if (known == shelf.Rows.end()) {
-      known = shelf.Rows.emplace(job.Folder, RowOfFolder(job.Name, JobFolderPath(shelf, job.Folder))).first;
+      known = shelf.Rows.emplace(job.Folder, JobRowOfFolder(job.Name, JobFolderPath(shelf, job.Folder))).first;
     }
     JobRow row = known->second;
     row.Name = job.Name;

@@ -123,6 +123,8 @@ bool WriteJobFiles(const std::string& folder, const CalcState& s, const Schedule
 
 // The page's rows: every job, the one in use from the calculator itself.
 std::vector<JobRow> JobRows(JobShelf& shelf, const CalcState& s, const StateKeeper& keeper);
+// The row of the job named `name` as its folder `path` holds it (its state file read).
+JobRow JobRowOfFolder(const std::string& name, const std::string& path);
 // The day (DayNumber) a file last changed, by the local calendar, or -1.
 long DayChanged(const std::string& path);
 

@@ -51,7 +51,15 @@ void OpenPanel(Application& app, bool open) {
   RememberWindow(app);
 }
 
-void SelectJobRow(Application& app, const std::string& folder);
+// The jobs page's row of the job in `folder`, or -1.
+int JobRowOf(const Application& app, const std::string& folder) {
+  const JobEntry* job = FindJobByFolder(app.Jobs, folder);
+  return job != nullptr ? static_cast<int>(job - app.Jobs.List.Jobs.data()) : -1;
+}
+
+void SelectJobRow(Application& app, const std::string& folder) {
+  if (const int row = JobRowOf(app, folder); row >= 0) app.Panel.Selected = row;
+}
 
 void ShowPage(Application& app, DeskPage page) {
   app.Panel.Page = page;
@@ -179,18 +187,11 @@ void SetFirstDate(Application& app) {
                       ": each row has its date");
 }
 
-void StartPrompt(Application& app, Asking asks);
 // The job in the chosen row of the jobs page, or null.
 const JobEntry* ChosenJob(const Application& app) {
   const int row = app.Panel.Selected;
   if (row < 0 || row >= static_cast<int>(app.Jobs.List.Jobs.size())) return nullptr;
   return &app.Jobs.List.Jobs[static_cast<size_t>(row)];
-}
-
-void SelectJobRow(Application& app, const std::string& folder) {
-  for (size_t i = 0; i < app.Jobs.List.Jobs.size(); ++i) {
-    if (app.Jobs.List.Jobs[i].Folder == folder) app.Panel.Selected = static_cast<int>(i);
-  }
 }
 
 // Leaves the job in use for another; the picture and the title follow.
@@ -306,10 +307,7 @@ void OpenChosenOrNextJob(Application& app, bool chosenOnly) {
     SayInPanel(app, "one job so far: New or Copy job makes another");
     return;
   }
-  size_t at = 0;
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    if (jobs[i].Folder == app.Jobs.List.Current) at = i;
-  }
+  const size_t at = static_cast<size_t>(std::max(JobRowOf(app, app.Jobs.List.Current), 0));
   OpenJob(app, jobs[(at + 1) % jobs.size()].Folder);
 }
 
@@ -556,7 +554,7 @@ bool PanelTakesKey(Application& app, const WindowEvent& event) {
 }
 
 void OnCopyTable(Application& app, const WindowEvent&) {
-  if (app.Panel.Page == DeskPage::Jobs) app.Panel.Jobs = JobsTable(JobRows(app.Jobs, app.State, app.Keeper));
+  ReadJobsPage(app);
   const Table t = PanelTable(app.Panel, app.State);
   WriteClipboard(ToTsv(t));
   SayInPanel(app, "copied " + PageWord(app.Panel.Page) + " (" + std::to_string(t.Rows.size()) + " rows) as TSV");
@@ -706,6 +704,10 @@ std::string CsvPathFor(const std::string& typed, const std::string& home, const 
   const size_t name = path.find_last_of('/') + 1;
   if (typed != "~" && name < path.size() && path.find('.', name + 1) == std::string::npos) path += extension;
   return path;
+}
+
+void ReadJobsPage(Application& app) {
+  if (app.Panel.Page == DeskPage::Jobs) app.Panel.Jobs = JobsTable(JobRows(app.Jobs, app.State, app.Keeper));
 }
 
 void SayInPanel(Application& app, std::string text, bool error) {

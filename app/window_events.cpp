@@ -200,7 +200,7 @@ void PresentWindow(Application& app) {
   // The panel follows the calculator after every event: its tables are read afresh.
   app.PanelPicture.reset();
   if (app.Panel.Open) {
-    if (app.Panel.Page == DeskPage::Jobs) app.Panel.Jobs = JobsTable(JobRows(app.Jobs, app.State, app.Keeper));
+    ReadJobsPage(app);
     app.PanelPicture = DrawPanel(app.Panel, app.State, app.PanelWidth, app.PanelHeight, app.Placement.Scale);
     if (app.PanelPicture) layers[count++] = {app.PanelPicture.get(), app.PanelX, app.PanelY, false};
   }

@@ -87,3 +87,5 @@ std::string CsvPathFor(const std::string& typed, const std::string& home, const 
                        const std::string& extension = ".csv");
 // One line in the panel's status: a confirmation, or a failure the user must act on.
 void SayInPanel(Application& app, std::string text, bool error = false);
+// The jobs page's rows read afresh from the jobs and their folders, while it is the page shown.
+void ReadJobsPage(Application& app);

@@ -393,11 +393,7 @@ bool KeyDriver::Start(std::string& error) {
                      : "cannot lock the state folder " + QuotedForMessage(root) + ": " + why;
         return false;
       }
-      session_.SetHostCalls({.Context = this, .SaveRequested = [](void* c) {
-                               auto* driver = static_cast<KeyDriver*>(c);
-                               SaveNow(driver->keeper_, driver->session_.State());
-                               return driver->keeper_.State.Problem.empty();
-                             }});
+      SaveWhenAsked();
     }
     if (options_.NewJob) {
       JobShelf shelf;
@@ -437,11 +433,7 @@ bool KeyDriver::Start(std::string& error) {
     // Holding the lock, no save of another process is running: a temporary file beside
     // the state file is what a save killed midway left.
     if (folderLock_ >= 0) RemoveStaleTemporaries(folder, path.filename().string());
-    session_.SetHostCalls({.Context = this, .SaveRequested = [](void* c) {
-                             auto* driver = static_cast<KeyDriver*>(c);
-                             SaveNow(driver->keeper_, driver->session_.State());
-                             return driver->keeper_.State.Problem.empty();
-                           }});
+    SaveWhenAsked();
     // Start as the application does: the state (and the statistics sums beside it) first,
     // then the window's first layout.
     ResetTransientState(s);
@@ -473,6 +465,15 @@ bool KeyDriver::Start(std::string& error) {
   PaintWindow(*view_);
   DrawSessionOn(*view_, session_);
   return true;
+}
+
+void KeyDriver::SaveWhenAsked() {
+  // CLEAR ALL and the reset write the state at once, as in the window: the file this run keeps.
+  session_.SetHostCalls({.Context = this, .SaveRequested = [](void* c) {
+                           auto* driver = static_cast<KeyDriver*>(c);
+                           SaveNow(driver->keeper_, driver->session_.State());
+                           return driver->keeper_.State.Problem.empty();
+                         }});
 }
 
 bool KeyDriver::Run(const KeyToken& token) { return session_.Run(token); }
@@ -563,12 +564,9 @@ std::string JobListText() {
   std::string out = "name\tfolder\tlast changed\tsummary\n";
   for (const JobEntry& job : shelf.List.Jobs) {
     const std::string folder = JobFolderPath(shelf, job.Folder);
-    const std::string name = EscapedJobName(job.Name);
-    CalcState s;
-    LoadStateFile(s, folder + "/" + kStateFileName, false);
-    const long day = DayChanged(folder + "/" + kStateFileName);
-    const std::string changed = day >= 0 ? IsoDateText(DateOfDayNumber(day)) : std::string();
-    out += name + "\t" + folder + "\t" + changed + "\t" + JobSummary(s) + "\n";
+    const JobRow row = JobRowOfFolder(job.Name, folder);
+    const std::string changed = row.DayChanged >= 0 ? IsoDateText(DateOfDayNumber(row.DayChanged)) : std::string();
+    out += EscapedJobName(job.Name) + "\t" + folder + "\t" + changed + "\t" + row.Summary + "\n";
   }
   return out;
 }

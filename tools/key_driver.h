@@ -121,6 +121,8 @@ class KeyDriver {
   std::string jobFolder_;   // --job's folder in the jobs index; empty for the default job
   // The jobs page as the window lists it, with this run's job in use.
   Table JobsPageTable() const;
+  // The session's save requests write the state this run keeps (--state, --job with --save).
+  void SaveWhenAsked();
 };
 
 // Runs a whole key sequence through the driver (the real picture unless options say

@@ -467,6 +467,7 @@ Chart StatisticsChart(const CalcState& s) {
     x.Take(p.X);
     y.Take(pair ? p.Y : 0.0);
   }
+  const Range pointsX = x, pointsY = y;  // the points' own ranges, for the words below
   // Room at the ends, so that the outermost dots are drawn whole.
   const double margin = 0.04 * std::max(x.High - x.Low, std::fabs(x.High) * 1e-9);
   x.Take(x.Low - margin);
@@ -500,14 +501,9 @@ Chart StatisticsChart(const CalcState& s) {
   if (haveMean) c.Marks.push_back({.X = xbar, .Y = pair && haveY ? ybar : 0.0, .Label = "x\u0304", .Across = !pair});
   if (!PointListComplete(s)) c.Title += " (the points listed)";
   // Words a speech synthesizer says as they are meant (x̄ would be "x macron").
-  Range xs, ys;
-  for (const StatPoint& p : points) {
-    xs.Take(p.X);
-    ys.Take(p.Y);
-  }
   c.Summary = std::to_string(points.size()) + (points.size() == 1 ? " point" : " points") + ", x from " +
-              Said(s, xs.Low) + " to " + Said(s, xs.High);
-  if (pair) c.Summary += ", y from " + Said(s, ys.Low) + " to " + Said(s, ys.High);
+              Said(s, pointsX.Low) + " to " + Said(s, pointsX.High);
+  if (pair) c.Summary += ", y from " + Said(s, pointsY.Low) + " to " + Said(s, pointsY.High);
   if (haveMean) c.Summary += "; mean of x " + Said(s, xbar);
   if (pair && haveY) c.Summary += ", mean of y " + Said(s, ybar);
   if (pair && haveSlope) c.Summary += "; the regression line's slope m " + Said(s, slope);

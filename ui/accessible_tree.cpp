@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "calculator/text.h"
-#include "desk/charts.h"
 #include "keypad/key_table.h"
 #include "keypad/queries.h"
 #include "ui/key_guide.h"
@@ -111,20 +110,17 @@ AccessibleNode PanelNode(const AccessibleScene& scene, bool& anyFocused) {
   status.Live = true;
   panel.Children.push_back(std::move(status));
 
-  const Table t = PanelTable(p, *scene.State);
-  // The chart, where it is shown, in words: what it draws and the figures it points out,
-  // for the same row the picture marks.
+  // The chart, where it is shown, in words: what the panel drew and the figures it points out.
   if (l.ChartRect.Right > l.ChartRect.Left) {
-    const int row = p.Selected >= 0 ? p.Selected : l.FirstRow;
-    const Chart chart = PageChart(*scene.State, p.Page, p.Schedule, t, row);
     AccessibleNode drawn = Box("panel/chart/" + std::string(DeskPageName(p.Page)), AccessibleRole::Chart,
-                               "Chart: " + (chart.Title.empty() ? std::string("nothing to draw") : chart.Title),
+                               "Chart: " + (p.ChartTitle.empty() ? std::string("nothing to draw") : p.ChartTitle),
                                Moved(l.ChartRect, dx, dy));
-    drawn.Description = chart.Summary;
+    drawn.Description = p.ChartSummary;
     panel.Children.push_back(std::move(drawn));
   }
 
   // The table: every row, not only those in sight, with the texts the panel shows.
+  const Table t = PanelTable(p, *scene.State);
   AccessibleNode table = Box("panel/table/" + std::string(DeskPageName(p.Page)), AccessibleRole::Table,
                              Text(PageSpec(p.Page).Title),
                              {dx + l.TableLeft, dy + l.HeaderTop, dx + l.TableRight, dy + l.Height});

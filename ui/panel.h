@@ -44,6 +44,10 @@ struct PanelState {
   FontHandle TextFont;
   FontHandle TabFont;
   PanelLayout Layout;
+  // The chart drawn, in words (its title and summary), for whoever cannot see it; empty
+  // while no chart is drawn.
+  std::string ChartTitle;
+  std::string ChartSummary;
   // The tab's picture, kept while it looks the same (opened or closed, turned, zoomed).
   SurfaceHandle Tab;
   bool TabOpen = false;

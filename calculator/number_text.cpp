@@ -115,7 +115,11 @@ void AppendGrouped(const DisplayMode& m, std::u16string& out, std::u16string_vie
 }
 
 std::u16string FormatNumber(const DisplayMode& m, double x) {
-  if (!std::isfinite(x)) x = NormalizeResult(x);
+  // Outside the calculator's range (values on their way to a result, such as a bound a
+  // statistic is checked against) a number shows as the result it would become: the
+  // scientific form's rounding has no room next to the largest double or below the
+  // smallest normal one.
+  if (!std::isfinite(x) || std::fabs(x) > 1e300 || (x != 0 && std::fabs(x) < 1e-300)) x = NormalizeResult(x);
   int dd = m.Digits;
   double a = std::fabs(x);
   if ((a > 0 && a < 5e-12) || a >= 1e12) return FormatScientific(m, a, !(x >= 0));

@@ -281,7 +281,8 @@ bool WithinPlainFormulas(const Sums& t, double input) {
 
 // The power of ten that brings a sum of squares between 1 and 100 when divided out twice.
 int DecimalScale(double sumSquares) {
-  return sumSquares == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(sumSquares)) / 2));
+  if (sumSquares == 0 || !std::isfinite(sumSquares)) return 0;  // an overflowed sum has no scale
+  return static_cast<int>(std::floor(std::log10(std::fabs(sumSquares)) / 2));
 }
 
 double PowerOfTen(int k) { return std::pow(10.0, k); }

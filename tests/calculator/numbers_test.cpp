@@ -92,12 +92,21 @@ TEST(FormatNumber, FixedSmallAndScientificForms) {
   }
 }
 
-TEST(FormatNumber, NonFiniteValuesFormatAsTheirClampedValue) {
+TEST(FormatNumber, ValuesOutsideTheRangeFormatAsTheirClampedValue) {
   CalcState s;
   s.Mode.DisplayDigits = 2;
-  EXPECT_EQ(ToUtf8(FormatNumber(s, std::nan(""))), "1.00E300");
-  EXPECT_EQ(ToUtf8(FormatNumber(s, -std::numeric_limits<double>::infinity())), "\u22121.00E300");
-  EXPECT_EQ(ToUtf8(FormatNumber(s, 4.9e-324)), ToUtf8(FormatNumber(s, 4.9e-324)));  // no overrun
+  const struct {
+    double Value;
+    const char* Text;
+  } cases[] = {
+      {std::nan(""), "1.00E300"},
+      {-std::numeric_limits<double>::infinity(), "\u22121.00E300"},
+      {std::numeric_limits<double>::max(), "1.00E300"},  // its rounding once overflowed
+      {-1.7e308, "\u22121.00E300"},
+      {4.9e-324, "0.00"},
+      {-2e-310, "0.00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToUtf8(FormatNumber(s, c.Value)), c.Text) << c.Value;
 }
 
 // A font where every character is 10 pixels wide and the display is 100 pixels wide.

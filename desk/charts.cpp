@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "calculator/number_format.h"
 #include "calculator/number_text.h"
-#include "calculator/text.h"
 #include "cash_flows/npv_irr.h"
+#include "desk/table_cells.h"
 #include "numeric/rate_factors.h"
 
 namespace {
@@ -29,9 +28,6 @@ struct Range {
   }
   bool Known() const { return Low <= High; }
 };
-
-// A figure as the display (and the panel's tables) show it.
-std::string Said(const CalcState& s, double value) { return ToUtf8(FormatNumber(s, value)); }
 
 void Scale(Chart& c, Range x, Range y, bool yTicks = true) {
   if (!x.Known()) x = {0, 1};
@@ -151,12 +147,10 @@ Chart ScheduleChart(const CalcState& s, const ScheduleOptions& options, const Ta
   const double perYear = s.Mode.PaymentsPerYear;
   if (!t.Note.empty() && t.Rows.empty()) {
     c.Empty = t.Note;
-    c.Summary = c.Empty;
     return c;
   }
   if (period < 0 || interest < 0 || principal < 0 || balance < 0 || !PaymentsPerYearValid(perYear)) {
     c.Empty = "no schedule to draw";
-    c.Summary = c.Empty;
     return c;
   }
   c.XName = date >= 0 ? "year" : "years";
@@ -195,7 +189,6 @@ Chart ScheduleChart(const CalcState& s, const ScheduleOptions& options, const Ta
   }
   if (owed.Points.empty()) {
     c.Empty = t.Note.empty() ? "no periods to draw" : t.Note;
-    c.Summary = c.Empty;
     return c;
   }
   y.Take(0.0);
@@ -208,10 +201,11 @@ Chart ScheduleChart(const CalcState& s, const ScheduleOptions& options, const Ta
   Scale(c, x, y);
   const size_t paid = owed.Points.size() - 1;
   c.Summary = std::to_string(paid) + (paid == 1 ? " period" : " periods") + ": the balance goes from " +
-              Said(s, owed.Points.front().Y) + " to " + Said(s, owed.Points.back().Y) + "; interest paid " +
-              Said(s, cumInterest) + " and principal paid " + Said(s, cumPrincipal) + " in all";
+              ShownNumber(s, owed.Points.front().Y) + " to " + ShownNumber(s, owed.Points.back().Y) +
+              "; interest paid " + ShownNumber(s, cumInterest) + " and principal paid " +
+              ShownNumber(s, cumPrincipal) + " in all";
   if (!c.Marks.empty()) {
-    c.Summary += "; " + c.Marks.front().Label + " marked, balance " + Said(s, c.Marks.front().Y);
+    c.Summary += "; " + c.Marks.front().Label + " marked, balance " + ShownNumber(s, c.Marks.front().Y);
   }
   return c;
 }
@@ -406,7 +400,6 @@ Chart NpvProfileChart(const CalcState& s) {
   const NpvProfile profile = SampleNpvProfile(s);
   if (profile.Samples.empty()) {
     c.Empty = LastListedFlow(s) < 0 ? "no cash flows to draw" : "P/YR is not one the keys can use";
-    c.Summary = c.Empty;
     return c;
   }
   // Near -100 % the NPV of a later inflow grows without bound: the picture keeps to a few
@@ -423,24 +416,24 @@ Chart NpvProfileChart(const CalcState& s) {
   c.Series.push_back(std::move(curve));
   for (double r : profile.Roots) c.Marks.push_back({.X = r, .Y = 0.0, .Label = "IRR/YR", .Across = false});
   const double iyr = s.Finance.IYr;
+  std::string atIYr;  // the NPV at I/YR in words, where I/YR is marked
   if (iyr >= x.Low && iyr <= x.High) {
     const double npv = NetPresentValue(flows, RateFactors::Nominal(iyr, s.Mode.PaymentsPerYear));
     c.Marks.push_back({.X = iyr, .Y = npv, .Label = "I/YR", .Across = true});
+    atIYr = "; NPV " + ShownNumber(s, npv) + " at I/YR " + ShownNumber(s, iyr) + " %";
   }
   Scale(c, x, y);
   // The undiscounted sum, where NPV is 0 (the rates IRR/YR can find), and the NPV at I/YR.
-  c.Summary = "NPV " + Said(s, NetPresentValue(flows, 0.0)) + " at I/YR 0 %";
+  c.Summary = "NPV " + ShownNumber(s, NetPresentValue(flows, 0.0)) + " at I/YR 0 %";
   if (profile.Roots.empty()) {
     c.Summary += "; NPV is 0 at no rate";
   } else {
     c.Summary += "; NPV is 0 (IRR/YR) at I/YR ";
     for (size_t i = 0; i < profile.Roots.size(); ++i) {
-      c.Summary += (i == 0 ? "" : i + 1 == profile.Roots.size() ? " and " : ", ") + Said(s, profile.Roots[i]) + " %";
+      c.Summary += (i == 0 ? "" : i + 1 == profile.Roots.size() ? " and " : ", ") + ShownNumber(s, profile.Roots[i]) + " %";
     }
   }
-  for (const ChartMark& m : c.Marks) {
-    if (m.Label == "I/YR") c.Summary += "; NPV " + Said(s, m.Y) + " at I/YR " + Said(s, m.X) + " %";
-  }
+  c.Summary += atIYr;
   return c;
 }
 
@@ -454,7 +447,6 @@ Chart StatisticsChart(const CalcState& s) {
   c.XName = "x";
   if (points.empty()) {
     c.Empty = s.Points.Empty() ? "no points to draw" : "no points left in the sums";
-    c.Summary = c.Empty;
     return c;
   }
   ChartSeries dots{.Name = "points", .Kind = SeriesKind::Dots, .Ink = ChartInk::Main, .Points = {}};
@@ -502,11 +494,11 @@ Chart StatisticsChart(const CalcState& s) {
   if (!PointListComplete(s)) c.Title += " (the points listed)";
   // Words a speech synthesizer says as they are meant (x̄ would be "x macron").
   c.Summary = std::to_string(points.size()) + (points.size() == 1 ? " point" : " points") + ", x from " +
-              Said(s, pointsX.Low) + " to " + Said(s, pointsX.High);
-  if (pair) c.Summary += ", y from " + Said(s, pointsY.Low) + " to " + Said(s, pointsY.High);
-  if (haveMean) c.Summary += "; mean of x " + Said(s, xbar);
-  if (pair && haveY) c.Summary += ", mean of y " + Said(s, ybar);
-  if (pair && haveSlope) c.Summary += "; the regression line's slope m " + Said(s, slope);
+              ShownNumber(s, pointsX.Low) + " to " + ShownNumber(s, pointsX.High);
+  if (pair) c.Summary += ", y from " + ShownNumber(s, pointsY.Low) + " to " + ShownNumber(s, pointsY.High);
+  if (haveMean) c.Summary += "; mean of x " + ShownNumber(s, xbar);
+  if (pair && haveY) c.Summary += ", mean of y " + ShownNumber(s, ybar);
+  if (pair && haveSlope) c.Summary += "; the regression line's slope m " + ShownNumber(s, slope);
   return c;
 }
 
@@ -519,6 +511,5 @@ Chart PageChart(const CalcState& s, DeskPage page, const ScheduleOptions& option
   }
   Chart c;
   c.Empty = "no chart";
-  c.Summary = c.Empty;
   return c;
 }

@@ -44,9 +44,11 @@ struct Chart {
   bool YTicksShown = true;             // a strip plot has no y scale
   std::vector<ChartSeries> Series;
   std::vector<ChartMark> Marks;
-  // The chart in words, for whoever cannot see it (a screen reader): what it shows and the
-  // figures it points out, in the display's format; Empty's reason when there is nothing.
+  // The chart drawn in words, for whoever cannot see it (a screen reader): what it shows
+  // and the figures it points out, in the display's format.
   std::string Summary;
+  // What a screen reader says of it: the summary, or why there is nothing to draw.
+  const std::string& Words() const { return Empty.empty() ? Summary : Empty; }
 };
 
 // Round ticks for [low, high]: a step of 1, 2 or 5 times a power of ten giving at most

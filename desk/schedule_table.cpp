@@ -52,8 +52,6 @@ void AddNote(Table& t, const std::string& note) {
   t.Note += note;
 }
 
-std::string Shown(const CalcState& s, double v) { return ToUtf8(FormatNumber(s, v)); }
-
 // One period as the table shows it.
 struct PeriodLine {
   int Period = 0;
@@ -76,13 +74,13 @@ int ScheduleLength(const CalcState& s, const ScheduleOptions& o, Table& t, bool&
   }
   const bool usable = o.CloseBalance ? std::isfinite(n) && n > 0 : n >= 1 && n == std::floor(n);
   if (!usable) {
-    t.Note = "invalid n: N = " + Shown(s, n) +
+    t.Note = "invalid n: N = " + ShownNumber(s, n) +
              (o.CloseBalance ? " is no number of periods above 0" : " is not a whole number of periods from 1 on");
     return 0;
   }
   const double wanted = std::ceil(n);
   if (wanted > kScheduleLimit) {
-    t.Note = "N = " + Shown(s, n) + ": the schedule stops at period 999, as AMORT's range does";
+    t.Note = "N = " + ShownNumber(s, n) + ": the schedule stops at period 999, as AMORT's range does";
     if (o.CloseBalance) t.Note += ", and leaves the balance open";
     closable = false;
     return kScheduleLimit;
@@ -258,7 +256,7 @@ Table ScheduleTable(const CalcState& s, const ScheduleOptions& options) {
     std::string note = last.Period < periods ? "the balance is cleared at period " + std::to_string(last.Period) +
                                                    " of " + std::to_string(periods)
                                              : "period " + std::to_string(last.Period) + " closes the balance";
-    note += ": its payment is " + Shown(s, last.Payment) + " where the others are " + Shown(s, regular);
+    note += ": its payment is " + ShownNumber(s, last.Payment) + " where the others are " + ShownNumber(s, regular);
     if (s.Finance.FV != 0 && last.Period == periods) note += " (FV is paid with it)";
     AddNote(t, note);
   }

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "calculator/number_format.h"
+#include "calculator/text.h"
 #include "desk/tables.h"
 
 inline TableCell TextCell(std::string text) { return {.Kind = CellKind::Text, .Number = 0.0, .Text = std::move(text)}; }
@@ -14,6 +16,9 @@ inline TableCell DateCell(const CalendarDate& d) {
   return {.Kind = CellKind::Date, .Number = static_cast<double>(DayNumber(d)), .Text = {}};
 }
 inline TableCell BlankCell() { return {}; }
+
+// A figure in words as the display (and the tables' cells) show it.
+inline std::string ShownNumber(const CalcState& s, double v) { return ToUtf8(FormatNumber(s, v)); }
 
 // Built by appending: GCC 12 at -O3 misreads "text" + a temporary string as overlapping copies.
 inline std::string Numbered(const char* prefix, int n) {

@@ -267,19 +267,18 @@ std::string OneLineName(const std::string& name) {
 
 std::string JobSummary(const CalcState& s) {
   const FinanceBlock& f = s.Finance;
-  auto amount = [&s](double v) { return ToUtf8(FormatNumber(s, v)); };
   std::vector<std::string> parts;
   if (const int last = LastListedFlow(s); last >= 0) {
     parts.push_back(std::to_string(last + 1) + (last == 0 ? " flow" : " flows"));
     for (const TableRow& row : FlowsTable(s).Rows) {
-      if (!row.Cells.empty() && row.Cells[0].Text == "NPV") parts.push_back("NPV " + amount(row.Cells[1].Number));
+      if (!row.Cells.empty() && row.Cells[0].Text == "NPV") parts.push_back("NPV " + ShownNumber(s, row.Cells[1].Number));
     }
   } else if (f.N != 0 || f.PV != 0 || f.PMT != 0 || f.FV != 0) {
-    if (f.PV != 0) parts.push_back("PV " + amount(f.PV));
-    if (f.PV == 0 && f.PMT != 0) parts.push_back("PMT " + amount(f.PMT));
-    if (f.PV == 0 && f.PMT == 0 && f.FV != 0) parts.push_back("FV " + amount(f.FV));
+    if (f.PV != 0) parts.push_back("PV " + ShownNumber(s, f.PV));
+    if (f.PV == 0 && f.PMT != 0) parts.push_back("PMT " + ShownNumber(s, f.PMT));
+    if (f.PV == 0 && f.PMT == 0 && f.FV != 0) parts.push_back("FV " + ShownNumber(s, f.FV));
     if (f.N != 0) parts.push_back(ShortestText(f.N) + " N");
-    if (f.IYr != 0) parts.push_back(amount(f.IYr) + " %");
+    if (f.IYr != 0) parts.push_back(ShownNumber(s, f.IYr) + " %");
   }
   if (const double n = s.Registers.StorageRegisters[kStatCountRegister]; n != 0) {
     parts.push_back(ShortestText(n) + (n == 1 ? " point" : " points"));

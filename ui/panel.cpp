@@ -238,7 +238,7 @@ SurfaceHandle DrawPanel(PanelState& p, const CalcState& s, int width, int height
     PaintChart(g, chart, placed, text, scale);
     FillRect(g, l.ChartRect.Left, l.ChartRect.Bottom, l.ChartRect.Right, l.ChartRect.Bottom + 1, kEdge);
     p.ChartTitle = chart.Title;
-    p.ChartSummary = chart.Summary;
+    p.ChartSummary = chart.Words();
   } else {
     p.ChartTitle.clear();
     p.ChartSummary.clear();

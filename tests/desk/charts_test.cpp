@@ -321,7 +321,7 @@ TEST(ChartSummary, SaysWhatTheChartShowsInTheDisplaysFigures) {
     ScheduleOptions closed;
     closed.CloseBalance = true;
     const Table shown = ScheduleTable(d.State(), closed);
-    EXPECT_EQ(PageChart(d.State(), c.Page, closed, shown, c.Row).Summary, c.Said) << c.Keys;
+    EXPECT_EQ(PageChart(d.State(), c.Page, closed, shown, c.Row).Words(), c.Said) << c.Keys;
   }
 }
 

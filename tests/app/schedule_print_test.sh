@@ -3,8 +3,8 @@
 # beside the state file (first payment's date, the balance closed) shown in the panel as
 # kalvex-keys draws them; Ctrl+P writes the page as a PDF, read back with pdftotext and
 # pdfinfo; cairo is loaded only then; Ctrl+Shift+P hands the same pages to a stand-in lp on
-# PATH that records them, the keys going on while lp takes its time; F3 switches the schedule to one row per year; closing keeps the
-# settings.
+# PATH that records them, the keys going on while lp takes its time; F3 switches the schedule
+# to one row per year; closing keeps the settings.
 # Usage: schedule_print_test.sh build/kalvex build/kalvex-keys
 set -euo pipefail
 
